@@ -1,0 +1,33 @@
+#include "pc/modelled_pc.hpp"
+
+#include "pc/bios/equipment.hpp"
+
+namespace pc {
+
+ModelledPc::ModelledPc(const Profile& profile, const ProgramImage& image)
+    : profile_(profile), image_(image), machine_(profile.cpu) {
+  if (profile_.drives.empty()) profile_.drives['C'] = DriveSpec{".", std::nullopt, std::nullopt};
+  for (const KeyStroke& k : profile_.keys) keyboard_.push(k);
+  if (!profile_.trace_file.empty()) machine_.trace().open_file(profile_.trace_file);
+
+  // BIOS
+  bios::install_equipment(machine_, profile_);
+
+  // DOS
+  dos_ = std::make_unique<dos::Kernel>(machine_, profile_, keyboard_);
+  dos_->install();
+
+  // video
+
+  // drivers
+
+  // launcher
+}
+
+ModelledPc::~ModelledPc() = default;
+
+uint16_t ModelledPc::launcher_block_segment() const { return 0; }
+
+void ModelledPc::report_after_run(std::ostream& out) const { (void)out; }
+
+}  // namespace pc

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+
+#include "pc/bios/keyboard_buffer.hpp"
+#include "pc/dos/kernel.hpp"
+#include "pc/machine.hpp"
+#include "pc/profile.hpp"
+#include "pc/program_image.hpp"
+
+namespace pc {
+
+// The whole modelled PC of one program run, built from a profile: the machine with DOS, the BIOS, the
+// video hardware, the drivers and the launcher that the profile asks for, as they stand when the program
+// has just been started.
+class ModelledPc {
+ public:
+  ModelledPc(const Profile& profile, const ProgramImage& image);
+  ~ModelledPc();
+  ModelledPc(const ModelledPc&) = delete;
+  ModelledPc& operator=(const ModelledPc&) = delete;
+
+  Machine& machine() { return machine_; }
+  const Profile& profile() const { return profile_; }
+  const ProgramImage& image() const { return image_; }
+  bios::KeyboardBuffer& keyboard() { return keyboard_; }
+  dos::Kernel& dos() { return *dos_; }
+
+  // The segment of the launcher's block, 0 when the program's parent is not the launcher.
+  uint16_t launcher_block_segment() const;
+
+  // What the machine shows once the program has ended, however it ended: the screen when the profile asks
+  // for it, and the launcher's next command.
+  void report_after_run(std::ostream& out) const;
+
+ private:
+  Profile profile_;
+  ProgramImage image_;
+  Machine machine_;
+  bios::KeyboardBuffer keyboard_;
+  std::unique_ptr<dos::Kernel> dos_;
+};
+
+}  // namespace pc

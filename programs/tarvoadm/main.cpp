@@ -1,0 +1,3 @@
+#include "programs/tarvoadm/tarvoadm.hpp"
+
+int main(int argc, char** argv) { return programs::run_program(programs::tarvoadm(), argc, argv); }

@@ -1,0 +1,34 @@
+#include "programs/tarvoadm/tarvoadm.hpp"
+
+#include "pc/memory_map.hpp"
+
+namespace programs {
+
+namespace {
+// The symbol table of TARVOADM: exactly the callable functions that its compiled code names.
+constexpr CallableEntry kSymbols[] = {
+    // files and the error code
+
+    // drives and directories
+
+    // file search
+
+    // screen: boxes and shadows
+
+    // mouse
+
+    // system and devices
+
+    // launcher hand-over
+    {nullptr, nullptr},
+};
+}  // namespace
+
+const ProgramDefinition& tarvoadm() {
+  static const ProgramDefinition program{
+      pc::ProgramImage{"TARVOADM", pc::Parent::kShell, {pc::memory_map::kOverlayManagerSegment, 0x0016}},
+      std::span<const CallableEntry>(kSymbols, std::size(kSymbols) - 1)};
+  return program;
+}
+
+}  // namespace programs
