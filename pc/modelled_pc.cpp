@@ -19,7 +19,11 @@ ModelledPc::ModelledPc(const Profile& profile, const ProgramImage& image)
 
   // video
 
-  // drivers
+  // drivers: mouse
+
+  // drivers: expanded memory
+
+  // BIOS: serial ports and printers
 
   // launcher
 }
@@ -28,6 +32,11 @@ ModelledPc::~ModelledPc() = default;
 
 uint16_t ModelledPc::launcher_block_segment() const { return 0; }
 
-void ModelledPc::report_after_run(std::ostream& out) const { (void)out; }
+void ModelledPc::report_after_run(std::ostream& out) const {
+  // the screen, when the profile asks for it
+
+  // the launcher's next command, the last line
+  (void)out;
+}
 
 }  // namespace pc

@@ -39,7 +39,19 @@ class ModelledPc {
   ProgramImage image_;
   Machine machine_;
   bios::KeyboardBuffer keyboard_;
+
+  // DOS
   std::unique_ptr<dos::Kernel> dos_;
+
+  // video
+
+  // drivers: mouse
+
+  // drivers: expanded memory
+
+  // BIOS: serial ports and printers
+
+  // launcher
 };
 
 }  // namespace pc
