@@ -18,7 +18,7 @@ namespace extlib {
 
 // Addresses fixed when the program was linked.
 struct LinkInfo {
-  pc::FarPtr data_area;                // the library's static data
+  pc::FarPtr data_area;  // the library's static data
   uint16_t data_size = 0;
   pc::FarPtr overlay_saved_terminate;  // the overlay manager's copy of the PSP's terminate address
 };

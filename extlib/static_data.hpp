@@ -13,7 +13,8 @@ namespace extlib {
 // records are laid out, and lives as long as the program.
 class StaticData {
  public:
-  StaticData(pc::Memory& memory, pc::FarPtr base, uint16_t size) : memory_(memory), next_(base), left_(size) {}
+  StaticData(pc::Memory& memory, pc::FarPtr base, uint16_t size)
+      : memory_(memory), next_(base), left_(size) {}
 
   // A zero-filled area of the given size. Reserving more than the data segment holds is a fault of the
   // layout, caught by the tests of every program; it yields the null pointer.

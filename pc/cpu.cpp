@@ -4,11 +4,16 @@ namespace pc {
 
 std::string_view cpu_class_name(CpuClass c) {
   switch (c) {
-    case CpuClass::k8086: return "8086";
-    case CpuClass::k80186: return "80186";
-    case CpuClass::k80286: return "80286";
-    case CpuClass::k80386: return "80386";
-    case CpuClass::k80486: return "80486";
+    case CpuClass::k8086:
+      return "8086";
+    case CpuClass::k80186:
+      return "80186";
+    case CpuClass::k80286:
+      return "80286";
+    case CpuClass::k80386:
+      return "80386";
+    case CpuClass::k80486:
+      return "80486";
   }
   return "?";
 }

@@ -28,7 +28,8 @@ class Cpu {
   // POPF: bits 12-15 behave as each processor class keeps them in real mode.
   void set_flags(uint16_t value) { flags_ = value; }
 
-  // SHL of a 16-bit register by CL: the 8086 shifts by the whole count, the 80186 and later mask it to 5 bits.
+  // SHL of a 16-bit register by CL: the 8086 shifts by the whole count, the 80186 and later mask it to 5
+  // bits.
   uint16_t shl16(uint16_t value, uint8_t count) const;
 
  private:

@@ -22,7 +22,8 @@ FarPtr Machine::add_rom_service(Service service) {
 }
 
 void Machine::add_service(FarPtr entry, Service service) {
-  for (uint16_t i = 0; i < sizeof kTrapEntry; ++i) memory_.write8(entry + i, kTrapEntry[i]);
+  for (uint16_t i = 0; i < sizeof kTrapEntry; ++i)
+    memory_.write8(entry + i, kTrapEntry[i]);
   services_[entry.linear()] = std::move(service);
 }
 

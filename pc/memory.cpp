@@ -39,7 +39,8 @@ void Memory::copy_out(FarPtr p, uint8_t* dst, uint32_t count) const {
     std::memcpy(dst, bytes_.data() + start, count);
     return;
   }
-  for (uint32_t i = 0; i < count; ++i) dst[i] = read8(p + static_cast<uint16_t>(i));
+  for (uint32_t i = 0; i < count; ++i)
+    dst[i] = read8(p + static_cast<uint16_t>(i));
 }
 
 void Memory::copy_in(FarPtr p, const uint8_t* src, uint32_t count) {
@@ -48,7 +49,8 @@ void Memory::copy_in(FarPtr p, const uint8_t* src, uint32_t count) {
     std::memcpy(bytes_.data() + start, src, count);
     return;
   }
-  for (uint32_t i = 0; i < count; ++i) write8(p + static_cast<uint16_t>(i), src[i]);
+  for (uint32_t i = 0; i < count; ++i)
+    write8(p + static_cast<uint16_t>(i), src[i]);
 }
 
 std::vector<uint8_t> Memory::bytes_at(FarPtr p, uint32_t count) const {
@@ -66,11 +68,13 @@ uint32_t Memory::cstring_length(FarPtr p, uint32_t max_length) const {
   const uint32_t span = std::min<uint32_t>(max_length, 0x10000u - p.off);
   if (watcher_ == nullptr && start + span <= kSize) {
     const void* zero = std::memchr(bytes_.data() + start, 0, span);
-    if (zero != nullptr) return static_cast<uint32_t>(static_cast<const uint8_t*>(zero) - (bytes_.data() + start));
+    if (zero != nullptr)
+      return static_cast<uint32_t>(static_cast<const uint8_t*>(zero) - (bytes_.data() + start));
     if (span == max_length) return span;
   }
   uint32_t n = 0;
-  while (n < max_length && read8(p + static_cast<uint16_t>(n)) != 0) ++n;
+  while (n < max_length && read8(p + static_cast<uint16_t>(n)) != 0)
+    ++n;
   return n;
 }
 

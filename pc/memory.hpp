@@ -35,9 +35,7 @@ class Memory {
     notify(a, true);
     bytes_[a] = v;
   }
-  uint16_t read16(FarPtr p) const {
-    return static_cast<uint16_t>(read8(p) | (read8(p + 1) << 8));
-  }
+  uint16_t read16(FarPtr p) const { return static_cast<uint16_t>(read8(p) | (read8(p + 1) << 8)); }
   void write16(FarPtr p, uint16_t v) {
     write8(p, static_cast<uint8_t>(v & 0xFF));
     write8(p + 1, static_cast<uint8_t>(v >> 8));

@@ -7,7 +7,8 @@ namespace pc {
 ModelledPc::ModelledPc(const Profile& profile, const ProgramImage& image)
     : profile_(profile), image_(image), machine_(profile.cpu) {
   if (profile_.drives.empty()) profile_.drives['C'] = DriveSpec{".", std::nullopt, std::nullopt};
-  for (const KeyStroke& k : profile_.keys) keyboard_.push(k);
+  for (const KeyStroke& k : profile_.keys)
+    keyboard_.push(k);
   if (!profile_.trace_file.empty()) machine_.trace().open_file(profile_.trace_file);
 
   // BIOS
@@ -30,7 +31,9 @@ ModelledPc::ModelledPc(const Profile& profile, const ProgramImage& image)
 
 ModelledPc::~ModelledPc() = default;
 
-uint16_t ModelledPc::launcher_block_segment() const { return 0; }
+uint16_t ModelledPc::launcher_block_segment() const {
+  return 0;
+}
 
 void ModelledPc::report_after_run(std::ostream& out) const {
   // the screen, when the profile asks for it

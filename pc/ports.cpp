@@ -2,7 +2,9 @@
 
 namespace pc {
 
-void Ports::attach(uint16_t first, uint16_t last, PortDevice* device) { ranges_.push_back({first, last, device}); }
+void Ports::attach(uint16_t first, uint16_t last, PortDevice* device) {
+  ranges_.push_back({first, last, device});
+}
 
 PortDevice* Ports::find(uint16_t port) const {
   for (const Range& r : ranges_) {

@@ -6,13 +6,20 @@ namespace pc {
 
 std::string_view adapter_name(Adapter a) {
   switch (a) {
-    case Adapter::kMda: return "mda";
-    case Adapter::kCga: return "cga";
-    case Adapter::kEga: return "ega";
-    case Adapter::kVga: return "vga";
-    case Adapter::kMcga: return "mcga";
-    case Adapter::kPga: return "pga";
-    case Adapter::kNone: return "none";
+    case Adapter::kMda:
+      return "mda";
+    case Adapter::kCga:
+      return "cga";
+    case Adapter::kEga:
+      return "ega";
+    case Adapter::kVga:
+      return "vga";
+    case Adapter::kMcga:
+      return "mcga";
+    case Adapter::kPga:
+      return "pga";
+    case Adapter::kNone:
+      return "none";
   }
   return "?";
 }

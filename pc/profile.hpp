@@ -57,11 +57,12 @@ struct Profile {
   std::optional<uint8_t> video_mode;    // default 03h, 07h on an MDA
   uint16_t rows = 25;
   uint8_t page = 0;
-  std::optional<bool> equipment_mono;   // initial video mode bits of the equipment word; default from the adapter
+  std::optional<bool>
+      equipment_mono;  // initial video mode bits of the equipment word; default from the adapter
 
   uint16_t memory_kb = 640;
-  std::optional<uint32_t> free_block;   // bytes; default what lies between the program and the memory's end
-  uint16_t ems_pages = 0;               // 0: no expanded-memory driver
+  std::optional<uint32_t> free_block;  // bytes; default what lies between the program and the memory's end
+  uint16_t ems_pages = 0;              // 0: no expanded-memory driver
 
   MouseVector mouse = MouseVector::kDriver;
   uint16_t mouse_buttons = 2;
@@ -69,12 +70,12 @@ struct Profile {
 
   std::array<uint8_t, 3> printer_status{0x90, 0x90, 0x90};
   uint8_t serial_ports = 2;
-  std::array<std::string, 4> com_files;       // empty: the bytes are discarded
+  std::array<std::string, 4> com_files;             // empty: the bytes are discarded
   std::array<uint32_t, 4> com_timeout{0, 0, 0, 0};  // 0: never; K: the K-th byte sent times out
 
-  std::map<char, DriveSpec> drives;           // upper-case letters; filled with C=. when no drive is given
+  std::map<char, DriveSpec> drives;  // upper-case letters; filled with C=. when no drive is given
   char current_drive = 'C';
-  std::optional<Parent> parent;               // default from the program
+  std::optional<Parent> parent;  // default from the program
   std::vector<KeyStroke> keys;
 
   ScreenReport screen = ScreenReport::kNone;

@@ -53,7 +53,8 @@ void Trace::port_out(uint16_t port, uint8_t value) {
 
 size_t Trace::count(uint8_t vector) const {
   size_t n = 0;
-  for (const TraceEvent& e : events_) n += e.kind == TraceEvent::Kind::kInterrupt && e.vector == vector;
+  for (const TraceEvent& e : events_)
+    n += e.kind == TraceEvent::Kind::kInterrupt && e.vector == vector;
   return n;
 }
 
@@ -78,8 +79,8 @@ std::string Trace::format(const TraceEvent& e) {
       break;
   }
   const Regs& b = e.before;
-  int n = std::snprintf(buf, sizeof buf, "INT %02Xh AX=%04X BX=%04X CX=%04X DX=%04X -> ", e.vector, b.ax, b.bx,
-                        b.cx, b.dx);
+  int n = std::snprintf(buf, sizeof buf, "INT %02Xh AX=%04X BX=%04X CX=%04X DX=%04X -> ", e.vector, b.ax,
+                        b.bx, b.cx, b.dx);
   const Regs& a = e.after;
   if (e.iret) {
     std::snprintf(buf + n, sizeof buf - static_cast<size_t>(n), "IRET");

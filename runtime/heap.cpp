@@ -5,7 +5,9 @@ namespace rt {
 Heap::Heap(pc::Memory& memory, uint16_t first_segment, uint16_t end_segment)
     : memory_(memory), first_(first_segment), end_(end_segment) {}
 
-uint16_t Heap::span_for(uint32_t size) { return static_cast<uint16_t>(1 + (size + kGuardSize + 15) / 16); }
+uint16_t Heap::span_for(uint32_t size) {
+  return static_cast<uint16_t>(1 + (size + kGuardSize + 15) / 16);
+}
 
 pc::FarPtr Heap::data_of(uint16_t start, uint32_t size) {
   // A block that leaves room in its segment keeps its front guard there, so that an offset that runs
@@ -54,7 +56,9 @@ std::optional<pc::FarPtr> Heap::allocate(uint32_t size) {
   return data;
 }
 
-bool Heap::is_block(pc::FarPtr p) const { return find(p) != nullptr; }
+bool Heap::is_block(pc::FarPtr p) const {
+  return find(p) != nullptr;
+}
 
 uint32_t Heap::block_size(pc::FarPtr p) const {
   const Block* b = find(p);
@@ -97,7 +101,8 @@ bool Heap::check(std::string* why) const {
 
 uint32_t Heap::free_paragraphs() const {
   uint32_t used = 0;
-  for (const auto& [seg, block] : blocks_) used += block.paragraphs;
+  for (const auto& [seg, block] : blocks_)
+    used += block.paragraphs;
   return static_cast<uint32_t>(end_ - first_) - used;
 }
 

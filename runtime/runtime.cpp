@@ -21,7 +21,9 @@ int16_t numeric_to_int(double d) {
   return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(numeric_to_long(d)) & 0xFFFFu));
 }
 
-void SymbolTable::add(std::string name, Callable fn) { entries_[std::move(name)] = std::move(fn); }
+void SymbolTable::add(std::string name, Callable fn) {
+  entries_[std::move(name)] = std::move(fn);
+}
 
 const Callable* SymbolTable::find(std::string_view name) const {
   auto it = entries_.find(name);
@@ -30,7 +32,8 @@ const Callable* SymbolTable::find(std::string_view name) const {
 
 std::vector<std::string> SymbolTable::names() const {
   std::vector<std::string> out;
-  for (const auto& [name, fn] : entries_) out.push_back(name);
+  for (const auto& [name, fn] : entries_)
+    out.push_back(name);
   return out;
 }
 
@@ -118,12 +121,23 @@ uint16_t Runtime::arg_count(uint16_t n) {
   if (s == nullptr) return 0;
   uint16_t code = 0;
   switch (s->value->kind) {
-    case Value::Kind::kNil: return 0;
-    case Value::Kind::kText: code = ext::kTypeCharacter; break;
-    case Value::Kind::kNumber: code = ext::kTypeNumeric; break;
-    case Value::Kind::kLogical: code = ext::kTypeLogical; break;
-    case Value::Kind::kDate: code = ext::kTypeDate; break;
-    case Value::Kind::kArray: code = ext::kTypeArray; break;
+    case Value::Kind::kNil:
+      return 0;
+    case Value::Kind::kText:
+      code = ext::kTypeCharacter;
+      break;
+    case Value::Kind::kNumber:
+      code = ext::kTypeNumeric;
+      break;
+    case Value::Kind::kLogical:
+      code = ext::kTypeLogical;
+      break;
+    case Value::Kind::kDate:
+      code = ext::kTypeDate;
+      break;
+    case Value::Kind::kArray:
+      code = ext::kTypeArray;
+      break;
   }
   if (s->by_reference) code = static_cast<uint16_t>(code | ext::kTypeByReference);
   return code;
@@ -161,12 +175,18 @@ uint16_t Runtime::arg_logical(uint16_t n) {
   if (s == nullptr) return 0;
   const Value& v = *s->value;
   switch (v.kind) {
-    case Value::Kind::kNil: return 0;
-    case Value::Kind::kLogical: return v.logical ? 1 : 0;
-    case Value::Kind::kNumber: return v.number != 0 ? 1 : 0;
-    case Value::Kind::kText: return v.text.empty() ? 0 : 1;
-    case Value::Kind::kDate: return v.date != 0 ? 1 : 0;
-    case Value::Kind::kArray: return 1;
+    case Value::Kind::kNil:
+      return 0;
+    case Value::Kind::kLogical:
+      return v.logical ? 1 : 0;
+    case Value::Kind::kNumber:
+      return v.number != 0 ? 1 : 0;
+    case Value::Kind::kText:
+      return v.text.empty() ? 0 : 1;
+    case Value::Kind::kDate:
+      return v.date != 0 ? 1 : 0;
+    case Value::Kind::kArray:
+      return 1;
   }
   return 0;
 }
@@ -205,8 +225,12 @@ pc::FarPtr Runtime::host_alloc(uint16_t size) {
   return *block;
 }
 
-void Runtime::host_free(pc::FarPtr block) { heap_.release(block); }
+void Runtime::host_free(pc::FarPtr block) {
+  heap_.release(block);
+}
 
-void Runtime::program_exit() { throw ProgramExit{}; }
+void Runtime::program_exit() {
+  throw ProgramExit{};
+}
 
 }  // namespace rt

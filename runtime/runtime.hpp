@@ -97,7 +97,7 @@ class Runtime : public extlib::host::ExtensionInterface {
   struct Slot {
     const Value* value = nullptr;  // the argument as the function sees it
     bool by_reference = false;
-    pc::FarPtr text;               // the text's block, for a character argument
+    pc::FarPtr text;  // the text's block, for a character argument
   };
   struct Frame {
     std::vector<Slot> slots;

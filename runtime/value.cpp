@@ -88,18 +88,28 @@ void format_date(std::string& out, int32_t day) {
   const int64_t mm = m + 3 - 12 * (m / 10);
   const int64_t yy = 100 * b + d - 4800 + m / 10;
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld", static_cast<long long>(yy), static_cast<long long>(mm),
-                static_cast<long long>(dd));
+  std::snprintf(buf, sizeof buf, "%04lld-%02lld-%02lld", static_cast<long long>(yy),
+                static_cast<long long>(mm), static_cast<long long>(dd));
   out += buf;
 }
 
 void format_into(std::string& out, const Value& v) {
   switch (v.kind) {
-    case Value::Kind::kNil: out += "NIL"; break;
-    case Value::Kind::kText: format_text(out, v.text); break;
-    case Value::Kind::kNumber: format_number(out, v.number, v.decimals); break;
-    case Value::Kind::kLogical: out += v.logical ? ".T." : ".F."; break;
-    case Value::Kind::kDate: format_date(out, v.date); break;
+    case Value::Kind::kNil:
+      out += "NIL";
+      break;
+    case Value::Kind::kText:
+      format_text(out, v.text);
+      break;
+    case Value::Kind::kNumber:
+      format_number(out, v.number, v.decimals);
+      break;
+    case Value::Kind::kLogical:
+      out += v.logical ? ".T." : ".F.";
+      break;
+    case Value::Kind::kDate:
+      format_date(out, v.date);
+      break;
     case Value::Kind::kArray: {
       out += '{';
       bool first = true;

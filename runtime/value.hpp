@@ -15,11 +15,11 @@ struct Value {
   enum class Kind { kNil, kText, kNumber, kLogical, kDate, kArray };
 
   Kind kind = Kind::kNil;
-  std::string text;       // bytes, any value, at most kMaxTextLength
+  std::string text;  // bytes, any value, at most kMaxTextLength
   double number = 0;
-  int decimals = 0;       // decimals the number carries when printed
+  int decimals = 0;  // decimals the number carries when printed
   bool logical = false;
-  int32_t date = 0;       // day number
+  int32_t date = 0;  // day number
   std::shared_ptr<std::vector<Value>> array;
 
   static Value nil() { return {}; }

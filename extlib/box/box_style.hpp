@@ -9,8 +9,8 @@ namespace extlib {
 // The frame characters, the fill character and the title of boxes. The eight frame characters and the fill
 // character form one nine-byte sequence onto which a frame text is copied.
 struct BoxStyle {
-  static constexpr std::size_t kTopLeft = 0, kTop = 1, kTopRight = 2, kRight = 3, kBottomRight = 4, kBottom = 5,
-                          kBottomLeft = 6, kLeft = 7, kFill = 8;
+  static constexpr std::size_t kTopLeft = 0, kTop = 1, kTopRight = 2, kRight = 3, kBottomRight = 4,
+                               kBottom = 5, kBottomLeft = 6, kLeft = 7, kFill = 8;
   static constexpr std::size_t kTitleMax = 130;
 
   std::array<uint8_t, 9> frame{0xDA, 0xC4, 0xBF, 0xB3, 0xD9, 0xC4, 0xC0, 0xB3, 0x00};

@@ -18,11 +18,11 @@ struct DosErrorRecord {
   uint16_t suggested_action = 0;  // 0 to 255
   uint16_t error_locus = 0;       // 0 to 255
   int16_t setting_1 = 10;
-  int16_t setting_2 = 255;        // held within 1 to 2048
+  int16_t setting_2 = 255;  // held within 1 to 2048
   int16_t setting_3 = 27;
   int16_t setting_4 = 1;
-  uint8_t dos_major = 0;          // 0 until DOS was first asked
-  RetryHook retry_hook;           // empty: none installed
+  uint8_t dos_major = 0;  // 0 until DOS was first asked
+  RetryHook retry_hook;   // empty: none installed
 };
 
 }  // namespace extlib

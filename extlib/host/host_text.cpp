@@ -11,7 +11,8 @@ TextCopy param_text_dup(Library& lib, uint16_t n) {
   if (length == 0xFFFF) length = 0xFFFE;
   const pc::FarPtr block = lib.host.host_alloc(static_cast<uint16_t>(length + 1));
   pc::Memory& mem = lib.machine.memory();
-  for (uint16_t i = 0; i < length; ++i) mem.write8(block + i, mem.read8(source + i));
+  for (uint16_t i = 0; i < length; ++i)
+    mem.write8(block + i, mem.read8(source + i));
   mem.write8(block + length, 0);
   return {block, length};
 }

@@ -13,7 +13,7 @@ using IdleProcedure = std::function<uint16_t(uint32_t& context)>;
 using HotKeyProcedure = std::function<uint16_t(uint16_t key, uint32_t& context)>;
 
 struct KeyboardState {
-  uint16_t enhanced = 0;        // not 0: keys come through INT 16h; 0: through DOS
+  uint16_t enhanced = 0;  // not 0: keys come through INT 16h; 0: through DOS
   uint16_t hotkeys_enabled = 1;
   std::array<uint16_t, 3> last_key{0, 0, 0};
   uint16_t character = 0;
@@ -22,7 +22,7 @@ struct KeyboardState {
   uint16_t procedure_ran = 0;
   uint16_t hotkey_ran = 0;
   uint16_t spare_1 = 0;
-  uint16_t exit_key = 0x12E;    // Alt-C
+  uint16_t exit_key = 0x12E;  // Alt-C
   uint32_t callback_context = 0;
   uint16_t filter_guard = 0;
   uint16_t idle_enabled = 0;

@@ -21,14 +21,14 @@ struct SearchState {
   int16_t list_attribute = 0;  // the attribute word given to FINDFIRST
   pc::FarPtr search_dta;       // the enumeration's transfer area
   uint16_t search_attribute = 0;
-  pc::FarPtr saved_dta;        // the transfer area in force when a search step began
-  pc::FarPtr count_dta;        // the counter's transfer area
+  pc::FarPtr saved_dta;  // the transfer area in force when a search step began
+  pc::FarPtr count_dta;  // the counter's transfer area
   pc::FarPtr count_saved_dta;
   uint8_t count_dta_active = 0;
 
-  pc::FarPtr list_token;       // specification buffers of the enumeration and of the count
+  pc::FarPtr list_token;  // specification buffers of the enumeration and of the count
   pc::FarPtr count_token;
-  pc::FarPtr first_result;     // result buffers of FINDFIRST and FINDNEXT
+  pc::FarPtr first_result;  // result buffers of FINDFIRST and FINDNEXT
   pc::FarPtr next_result;
 
   void reserve(StaticData& data) {

@@ -26,7 +26,8 @@ void install_equipment(Machine& m, const Profile& p) {
     const uint16_t base = i < p.serial_ports ? kComPorts[i] : 0;
     mem.write16(bda::at(static_cast<uint16_t>(bda::kComBase + 2 * i)), base);
   }
-  for (uint16_t i = 0; i < 3; ++i) mem.write16(bda::at(static_cast<uint16_t>(bda::kLptBase + 2 * i)), kLptPorts[i]);
+  for (uint16_t i = 0; i < 3; ++i)
+    mem.write16(bda::at(static_cast<uint16_t>(bda::kLptBase + 2 * i)), kLptPorts[i]);
 
   // INT 11h: get equipment list. INT 12h: get memory size. Both read what the data area holds now.
   m.set_vector(0x11, m.add_rom_service([&mem](Regs& r) { r.ax = mem.read16(bda::at(bda::kEquipment)); }));

@@ -7,7 +7,8 @@ Kernel::Kernel(Machine& m, const Profile& p, bios::KeyboardBuffer& keys) : m_(m)
 const std::array<Kernel::Entry, 256>& Kernel::table() {
   static const std::array<Entry, 256> t = [] {
     std::array<Entry, 256> e{};
-    for (Entry& x : e) x = {"UNSUPPORTED", &Kernel::unsupported};
+    for (Entry& x : e)
+      x = {"UNSUPPORTED", &Kernel::unsupported};
     e[0x06] = {"DIRECT CONSOLE I/O", &Kernel::direct_console_io};
     e[0x30] = {"GET DOS VERSION", &Kernel::get_version};
     e[0x35] = {"GET INTERRUPT VECTOR", &Kernel::get_vector};
@@ -20,10 +21,14 @@ void Kernel::install() {
   m_.set_vector(0x21, m_.add_rom_service([this](Regs& r) { call(r); }));
 }
 
-void Kernel::call(Regs& r) { (this->*table()[r.ah()].fn)(r); }
+void Kernel::call(Regs& r) {
+  (this->*table()[r.ah()].fn)(r);
+}
 
 // A function number that this DOS lacks: AL = 00h, nothing else changes.
-void Kernel::unsupported(Regs& r) { r.set_al(0); }
+void Kernel::unsupported(Regs& r) {
+  r.set_al(0);
+}
 
 // DL = FFh reads a character without waiting: ZF set when none is waiting; an extended key comes as 00h,
 // then its scan code on the next call. Any other DL writes that character to the console (not kept here).

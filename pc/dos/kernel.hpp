@@ -29,8 +29,8 @@ class Kernel {
 
   void unsupported(Regs& r);
   void direct_console_io(Regs& r);  // 06h
-  void get_version(Regs& r);     // 30h
-  void get_vector(Regs& r);      // 35h
+  void get_version(Regs& r);        // 30h
+  void get_vector(Regs& r);         // 35h
 
   Machine& m_;
   const Profile& profile_;

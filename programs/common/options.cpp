@@ -53,7 +53,8 @@ std::pair<int, std::string> indexed(const std::string& option, const std::string
 // "L=VALUE" with L a drive letter.
 std::pair<char, std::string> lettered(const std::string& option, const std::string& item) {
   const size_t eq = item.find('=');
-  if (eq != 1 || !std::isalpha(static_cast<unsigned char>(item[0]))) bad(option, "expected L=VALUE, got " + item);
+  if (eq != 1 || !std::isalpha(static_cast<unsigned char>(item[0])))
+    bad(option, "expected L=VALUE, got " + item);
   return {static_cast<char>(std::toupper(static_cast<unsigned char>(item[0]))), item.substr(2)};
 }
 
@@ -62,7 +63,8 @@ uint16_t word_value(const std::string& option, const std::string& text) {
 }
 
 void apply(const Raw& r, pc::Profile& p) {
-  if (!pc::apply_preset(p, r.machine)) bad("--machine", "unknown machine " + r.machine + " (xt, at, vga, full)");
+  if (!pc::apply_preset(p, r.machine))
+    bad("--machine", "unknown machine " + r.machine + " (xt, at, vga, full)");
   if (!r.cpu.empty()) {
     static const std::map<std::string, pc::CpuClass> classes = {{"8086", pc::CpuClass::k8086},
                                                                 {"80186", pc::CpuClass::k80186},
@@ -85,21 +87,24 @@ void apply(const Raw& r, pc::Profile& p) {
   }
   if (!r.adapter.empty()) {
     static const std::map<std::string, pc::Adapter> adapters = {
-        {"mda", pc::Adapter::kMda},   {"cga", pc::Adapter::kCga}, {"ega", pc::Adapter::kEga},
-        {"vga", pc::Adapter::kVga},   {"mcga", pc::Adapter::kMcga}, {"pga", pc::Adapter::kPga},
+        {"mda", pc::Adapter::kMda},  {"cga", pc::Adapter::kCga},   {"ega", pc::Adapter::kEga},
+        {"vga", pc::Adapter::kVga},  {"mcga", pc::Adapter::kMcga}, {"pga", pc::Adapter::kPga},
         {"none", pc::Adapter::kNone}};
     auto it = adapters.find(r.adapter);
     if (it == adapters.end()) bad("--adapter", "unknown adapter " + r.adapter);
     p.adapter = it->second;
   }
   if (!r.display_code.empty()) {
-    p.display_code = static_cast<uint8_t>(in_range("--display-code", parse_number("--display-code", r.display_code, 16), 0, 255));
+    p.display_code = static_cast<uint8_t>(
+        in_range("--display-code", parse_number("--display-code", r.display_code, 16), 0, 255));
   }
-  if (!r.mode.empty()) p.video_mode = static_cast<uint8_t>(in_range("--mode", parse_number("--mode", r.mode, 16), 0, 255));
+  if (!r.mode.empty())
+    p.video_mode = static_cast<uint8_t>(in_range("--mode", parse_number("--mode", r.mode, 16), 0, 255));
   if (r.rows) p.rows = static_cast<uint16_t>(in_range("--rows", *r.rows, 1, 255));
   if (r.page) p.page = static_cast<uint8_t>(in_range("--page", *r.page, 0, 7));
   if (!r.equipment_video.empty()) {
-    if (r.equipment_video != "colour" && r.equipment_video != "mono") bad("--equipment-video", "colour or mono");
+    if (r.equipment_video != "colour" && r.equipment_video != "mono")
+      bad("--equipment-video", "colour or mono");
     p.equipment_mono = r.equipment_video == "mono";
   }
   if (r.memory) p.memory_kb = static_cast<uint16_t>(in_range("--memory", *r.memory, 1, 640));
@@ -115,7 +120,8 @@ void apply(const Raw& r, pc::Profile& p) {
     if (r.mouse_vector != "iret") bad("--mouse-vector", "only iret");
     p.mouse = pc::MouseVector::kIret;
   }
-  if (r.mouse_buttons) p.mouse_buttons = static_cast<uint16_t>(in_range("--mouse-buttons", *r.mouse_buttons, 0, 65535));
+  if (r.mouse_buttons)
+    p.mouse_buttons = static_cast<uint16_t>(in_range("--mouse-buttons", *r.mouse_buttons, 0, 65535));
   if (!r.mouse_states.empty()) {
     p.mouse_states.clear();
     size_t start = 0;
@@ -138,7 +144,8 @@ void apply(const Raw& r, pc::Profile& p) {
     p.printer_status[static_cast<size_t>(n - 1)] =
         static_cast<uint8_t>(in_range("--printer", parse_number("--printer", v, 16), 0, 255));
   }
-  if (r.serial_ports) p.serial_ports = static_cast<uint8_t>(in_range("--serial-ports", *r.serial_ports, 0, 7));
+  if (r.serial_ports)
+    p.serial_ports = static_cast<uint8_t>(in_range("--serial-ports", *r.serial_ports, 0, 7));
   for (const std::string& item : r.coms) {
     auto [n, v] = indexed("--com", item, 1, 4);
     if (v.empty()) bad("--com", "a file is needed");
@@ -189,17 +196,22 @@ void apply(const Raw& r, pc::Profile& p) {
   }
   if (!r.keys.empty() && !pc::parse_keys(r.keys, p.keys)) bad("--keys", "bad escape in " + r.keys);
   if (!r.screen.empty()) {
-    if (r.screen == "text") p.screen = pc::ScreenReport::kText;
-    else if (r.screen == "ansi") p.screen = pc::ScreenReport::kAnsi;
-    else if (r.screen == "dump") p.screen = pc::ScreenReport::kDump;
-    else bad("--screen", "text, ansi or dump");
+    if (r.screen == "text")
+      p.screen = pc::ScreenReport::kText;
+    else if (r.screen == "ansi")
+      p.screen = pc::ScreenReport::kAnsi;
+    else if (r.screen == "dump")
+      p.screen = pc::ScreenReport::kDump;
+    else
+      bad("--screen", "text, ansi or dump");
   }
   p.trace_file = r.trace;
 }
 
 }  // namespace
 
-CommandLine parse_command_line(int argc, char** argv, const std::string& program_name, pc::Parent default_parent) {
+CommandLine parse_command_line(int argc, char** argv, const std::string& program_name,
+                               pc::Parent default_parent) {
   CLI::App app{program_name + ": runs a call script on a modelled PC", program_name};
   Raw r;
   CommandLine out;
@@ -224,8 +236,10 @@ CommandLine parse_command_line(int argc, char** argv, const std::string& program
   app.add_option("--printer", r.printers, "N=HEX: status byte of LPTn")->allow_extra_args(false);
   app.add_option("--serial-ports", r.serial_ports, "serial ports in the equipment word (0 to 7)");
   app.add_option("--com", r.coms, "N=FILE: where the bytes sent to COMn go")->allow_extra_args(false);
-  app.add_option("--com-timeout", r.com_timeouts, "N=K: COMn times out on the K-th byte")->allow_extra_args(false);
-  app.add_option("--drive", r.drives, "L=DIR: drive letter L is the host folder DIR")->allow_extra_args(false);
+  app.add_option("--com-timeout", r.com_timeouts, "N=K: COMn times out on the K-th byte")
+      ->allow_extra_args(false);
+  app.add_option("--drive", r.drives, "L=DIR: drive letter L is the host folder DIR")
+      ->allow_extra_args(false);
   app.add_option("--drive-geometry", r.geometries, "L=SPC,BPS,FREE,TOTAL for INT 21h function 36h")
       ->allow_extra_args(false);
   app.add_option("--drive-label", r.labels, "L=NAME: volume label of drive L")->allow_extra_args(false);

@@ -21,6 +21,7 @@ struct CommandLine {
 };
 
 // Parses the program's command line into a machine profile. default_parent is the program's own.
-CommandLine parse_command_line(int argc, char** argv, const std::string& program_name, pc::Parent default_parent);
+CommandLine parse_command_line(int argc, char** argv, const std::string& program_name,
+                               pc::Parent default_parent);
 
 }  // namespace programs

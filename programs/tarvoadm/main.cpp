@@ -1,3 +1,5 @@
 #include "programs/tarvoadm/tarvoadm.hpp"
 
-int main(int argc, char** argv) { return programs::run_program(programs::tarvoadm(), argc, argv); }
+int main(int argc, char** argv) {
+  return programs::run_program(programs::tarvoadm(), argc, argv);
+}

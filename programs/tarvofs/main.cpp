@@ -1,3 +1,5 @@
 #include "programs/tarvofs/tarvofs.hpp"
 
-int main(int argc, char** argv) { return programs::run_program(programs::tarvofs(), argc, argv); }
+int main(int argc, char** argv) {
+  return programs::run_program(programs::tarvofs(), argc, argv);
+}

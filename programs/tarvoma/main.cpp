@@ -1,3 +1,5 @@
 #include "programs/tarvoma/tarvoma.hpp"
 
-int main(int argc, char** argv) { return programs::run_program(programs::tarvoma(), argc, argv); }
+int main(int argc, char** argv) {
+  return programs::run_program(programs::tarvoma(), argc, argv);
+}

@@ -1,3 +1,5 @@
 #include "programs/tqinst/tqinst.hpp"
 
-int main(int argc, char** argv) { return programs::run_program(programs::tqinst(), argc, argv); }
+int main(int argc, char** argv) {
+  return programs::run_program(programs::tqinst(), argc, argv);
+}

@@ -6,7 +6,9 @@ namespace rt {
 
 namespace {
 
-[[noreturn]] void argument_error(const std::string& name) { throw RuntimeError("argument error " + name); }
+[[noreturn]] void argument_error(const std::string& name) {
+  throw RuntimeError("argument error " + name);
+}
 
 const Value& arg(const std::vector<Value>& args, size_t i) {
   static const Value nil;
@@ -53,8 +55,12 @@ int Interpreter::run(const Script& script, std::ostream& err) {
   for (const Statement& st : script) {
     try {
       switch (st.kind) {
-        case Statement::Kind::kAssign: variables_[st.target] = evaluate(st.exprs[0]); break;
-        case Statement::Kind::kEvaluate: evaluate(st.exprs[0]); break;
+        case Statement::Kind::kAssign:
+          variables_[st.target] = evaluate(st.exprs[0]);
+          break;
+        case Statement::Kind::kEvaluate:
+          evaluate(st.exprs[0]);
+          break;
         case Statement::Kind::kPrint: {
           std::string line;
           for (size_t i = 0; i < st.exprs.size(); ++i) {
@@ -84,8 +90,10 @@ int Interpreter::run(const Script& script, std::ostream& err) {
 
 Value Interpreter::evaluate(const Expr& e) {
   switch (e.kind) {
-    case Expr::Kind::kLiteral: return e.literal;
-    case Expr::Kind::kEmpty: return Value::nil();
+    case Expr::Kind::kLiteral:
+      return e.literal;
+    case Expr::Kind::kEmpty:
+      return Value::nil();
     case Expr::Kind::kVariable:
     case Expr::Kind::kReference: {
       auto it = variables_.find(e.name);
@@ -93,7 +101,8 @@ Value Interpreter::evaluate(const Expr& e) {
     }
     case Expr::Kind::kArray: {
       std::vector<Value> elements;
-      for (const Expr& item : e.items) elements.push_back(evaluate(item));
+      for (const Expr& item : e.items)
+        elements.push_back(evaluate(item));
       return Value::of_array(std::move(elements));
     }
     case Expr::Kind::kNegate: {
@@ -110,10 +119,12 @@ Value Interpreter::evaluate(const Expr& e) {
         a.text += b.text;
         return a;
       }
-      if (a.is_number() && b.is_number()) return Value::of_number(a.number + b.number, std::max(a.decimals, b.decimals));
+      if (a.is_number() && b.is_number())
+        return Value::of_number(a.number + b.number, std::max(a.decimals, b.decimals));
       argument_error("+");
     }
-    case Expr::Kind::kCall: return call(e);
+    case Expr::Kind::kCall:
+      return call(e);
   }
   return Value::nil();
 }
@@ -132,7 +143,8 @@ Value Interpreter::call(const Expr& e) {
   if (runtime_.symbols().find(e.name) != nullptr) return runtime_.call(e.name, args);
   std::vector<Value> values;
   values.reserve(args.size());
-  for (const Argument& a : args) values.push_back(a.get());
+  for (const Argument& a : args)
+    values.push_back(a.get());
   bool found = false;
   Value v = builtin(e.name, values, found);
   if (!found) throw RuntimeError("undefined function " + e.name);
@@ -149,7 +161,8 @@ Value Interpreter::builtin(const std::string& name, const std::vector<Value>& ar
     check_length(unit.size() * static_cast<uint64_t>(n));
     std::string out;
     out.reserve(unit.size() * static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i) out += unit;
+    for (int64_t i = 0; i < n; ++i)
+      out += unit;
     return Value::of_text(std::move(out));
   }
   if (name == "LEN") {
@@ -170,9 +183,11 @@ Value Interpreter::builtin(const std::string& name, const std::vector<Value>& ar
     return Value::of_number(s.empty() ? 0 : static_cast<uint8_t>(s[0]));
   }
   if (name == "PEEK") return Value::of_number(env_.memory->read8({word(args, 0, name), word(args, 1, name)}));
-  if (name == "PEEKW") return Value::of_number(env_.memory->read16({word(args, 0, name), word(args, 1, name)}));
+  if (name == "PEEKW")
+    return Value::of_number(env_.memory->read16({word(args, 0, name), word(args, 1, name)}));
   if (name == "POKE") {
-    env_.memory->write8({word(args, 0, name), word(args, 1, name)}, static_cast<uint8_t>(word(args, 2, name) & 0xFF));
+    env_.memory->write8({word(args, 0, name), word(args, 1, name)},
+                        static_cast<uint8_t>(word(args, 2, name) & 0xFF));
     return Value::nil();
   }
   if (name == "POKEW") {

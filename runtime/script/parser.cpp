@@ -9,15 +9,32 @@ namespace rt {
 namespace {
 
 struct Token {
-  enum class Kind { kEnd, kNumber, kText, kName, kLogical, kNil, kAssign, kPrint, kComma, kOpen, kClose,
-                    kOpenBrace, kCloseBrace, kAt, kPlus, kMinus };
+  enum class Kind {
+    kEnd,
+    kNumber,
+    kText,
+    kName,
+    kLogical,
+    kNil,
+    kAssign,
+    kPrint,
+    kComma,
+    kOpen,
+    kClose,
+    kOpenBrace,
+    kCloseBrace,
+    kAt,
+    kPlus,
+    kMinus
+  };
   Kind kind = Kind::kEnd;
   Value value;
   std::string name;
 };
 
 std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
 }
 
@@ -41,10 +58,15 @@ class Lexer {
   bool at_end() const { return i_ >= s_.size(); }
   char peek(size_t k = 0) const { return i_ + k < s_.size() ? s_[i_ + k] : '\0'; }
   void skip_blanks() {
-    while (!at_end() && (peek() == ' ' || peek() == '\t' || peek() == '\r')) ++i_;
+    while (!at_end() && (peek() == ' ' || peek() == '\t' || peek() == '\r'))
+      ++i_;
   }
-  bool starts_comment() const { return (peek() == '/' && peek(1) == '/') || (peek() == '&' && peek(1) == '&'); }
-  [[noreturn]] void fail(const std::string& what) const { throw ScriptSyntaxError(line_, "syntax error: " + what); }
+  bool starts_comment() const {
+    return (peek() == '/' && peek(1) == '/') || (peek() == '&' && peek(1) == '&');
+  }
+  [[noreturn]] void fail(const std::string& what) const {
+    throw ScriptSyntaxError(line_, "syntax error: " + what);
+  }
 
   Token next() {
     const char c = peek();
@@ -60,7 +82,8 @@ class Lexer {
     }
     if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
       const size_t start = i_;
-      while (!at_end() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_')) ++i_;
+      while (!at_end() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_'))
+        ++i_;
       t.name = upper(std::string(s_.substr(start, i_ - start)));
       t.kind = t.name == "NIL" ? Token::Kind::kNil : Token::Kind::kName;
       return t;
@@ -82,16 +105,35 @@ class Lexer {
     }
     ++i_;
     switch (c) {
-      case '?': t.kind = Token::Kind::kPrint; return t;
-      case ',': t.kind = Token::Kind::kComma; return t;
-      case '(': t.kind = Token::Kind::kOpen; return t;
-      case ')': t.kind = Token::Kind::kClose; return t;
-      case '{': t.kind = Token::Kind::kOpenBrace; return t;
-      case '}': t.kind = Token::Kind::kCloseBrace; return t;
-      case '@': t.kind = Token::Kind::kAt; return t;
-      case '+': t.kind = Token::Kind::kPlus; return t;
-      case '-': t.kind = Token::Kind::kMinus; return t;
-      default: break;
+      case '?':
+        t.kind = Token::Kind::kPrint;
+        return t;
+      case ',':
+        t.kind = Token::Kind::kComma;
+        return t;
+      case '(':
+        t.kind = Token::Kind::kOpen;
+        return t;
+      case ')':
+        t.kind = Token::Kind::kClose;
+        return t;
+      case '{':
+        t.kind = Token::Kind::kOpenBrace;
+        return t;
+      case '}':
+        t.kind = Token::Kind::kCloseBrace;
+        return t;
+      case '@':
+        t.kind = Token::Kind::kAt;
+        return t;
+      case '+':
+        t.kind = Token::Kind::kPlus;
+        return t;
+      case '-':
+        t.kind = Token::Kind::kMinus;
+        return t;
+      default:
+        break;
     }
     fail(std::string("unexpected '") + c + "'");
   }
@@ -113,7 +155,8 @@ class Lexer {
       return t;
     }
     const size_t start = i_;
-    while (!at_end() && std::isdigit(static_cast<unsigned char>(peek()))) ++i_;
+    while (!at_end() && std::isdigit(static_cast<unsigned char>(peek())))
+      ++i_;
     int decimals = 0;
     if (peek() == '.' && std::isdigit(static_cast<unsigned char>(peek(1)))) {
       ++i_;
@@ -146,7 +189,8 @@ class Parser {
       st.kind = Statement::Kind::kPrint;
       if (!is(Token::Kind::kEnd)) {
         st.exprs.push_back(expr());
-        while (accept(Token::Kind::kComma)) st.exprs.push_back(expr());
+        while (accept(Token::Kind::kComma))
+          st.exprs.push_back(expr());
       }
     } else if (is(Token::Kind::kName) && t_[k_ + 1].kind == Token::Kind::kAssign) {
       st.kind = Statement::Kind::kAssign;
@@ -171,7 +215,9 @@ class Parser {
   void expect(Token::Kind k, const char* what) {
     if (!accept(k)) fail(std::string("expected ") + what);
   }
-  [[noreturn]] void fail(const std::string& what) const { throw ScriptSyntaxError(line_, "syntax error: " + what); }
+  [[noreturn]] void fail(const std::string& what) const {
+    throw ScriptSyntaxError(line_, "syntax error: " + what);
+  }
 
   Expr expr() {
     Expr left = unary();
@@ -223,7 +269,8 @@ class Parser {
         e.kind = Expr::Kind::kArray;
         if (!accept(Token::Kind::kCloseBrace)) {
           e.items.push_back(expr());
-          while (accept(Token::Kind::kComma)) e.items.push_back(expr());
+          while (accept(Token::Kind::kComma))
+            e.items.push_back(expr());
           expect(Token::Kind::kCloseBrace, "'}'");
         }
         return e;

@@ -13,10 +13,8 @@ struct CpuCase {
 };
 
 const CpuCase kCases[] = {
-    {pc::CpuClass::k8086, 0xF000, 0xF000, 0x0000},
-    {pc::CpuClass::k80186, 0xF000, 0xF000, 0xFFFE},
-    {pc::CpuClass::k80286, 0x0000, 0x0000, 0xFFFE},
-    {pc::CpuClass::k80386, 0x0000, 0x7000, 0xFFFE},
+    {pc::CpuClass::k8086, 0xF000, 0xF000, 0x0000},  {pc::CpuClass::k80186, 0xF000, 0xF000, 0xFFFE},
+    {pc::CpuClass::k80286, 0x0000, 0x0000, 0xFFFE}, {pc::CpuClass::k80386, 0x0000, 0x7000, 0xFFFE},
     {pc::CpuClass::k80486, 0x0000, 0x7000, 0xFFFE},
 };
 

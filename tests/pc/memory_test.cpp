@@ -38,7 +38,8 @@ TEST(MemoryTest, Fill16StoresCellsAndReturnsTheAddressBehind) {
   pc::Memory m;
   const pc::FarPtr end = m.fill16({0xB800, 0x00A0}, 3, 0x0741);
   EXPECT_EQ(end, (pc::FarPtr{0xB800, 0x00A6}));
-  for (uint16_t i = 0; i < 3; ++i) EXPECT_EQ(m.read16({0xB800, static_cast<uint16_t>(0xA0 + 2 * i)}), 0x0741);
+  for (uint16_t i = 0; i < 3; ++i)
+    EXPECT_EQ(m.read16({0xB800, static_cast<uint16_t>(0xA0 + 2 * i)}), 0x0741);
   EXPECT_EQ(m.read16({0xB800, 0x00A6}), 0);
   m.fill16({0xB800, 0xFFFE}, 2, 0x1F20);  // the run wraps to offset 0 of the segment
   EXPECT_EQ(m.read16({0xB800, 0x0000}), 0x1F20);
@@ -65,7 +66,7 @@ TEST(MemoryTest, WatcherSeesEveryAccessInItsRangeOnly) {
   m.set_watcher(&w, 0xB8000, 0xBFFFF);
   m.write16({0xB800, 0}, 0x0741);  // two byte writes
   m.read8({0xB800, 1});
-  m.write8({0x1000, 0}, 1);        // outside
+  m.write8({0x1000, 0}, 1);  // outside
   m.fill16({0xB800, 0x10}, 4, 0x0720);
   EXPECT_EQ(w.writes, 2 + 8);
   EXPECT_EQ(w.reads, 1);

@@ -62,7 +62,8 @@ TEST(ProfileTest, KeysTextWithEscapes) {
   EXPECT_EQ(keys[2].character, 0);
   EXPECT_EQ(keys[2].scan, 0x3B);
   EXPECT_EQ(keys[3].character, '\\');
-  for (const char* bad : {"\\x1", "\\q12", "\\xZZ", "\\"}) EXPECT_FALSE(pc::parse_keys(bad, keys)) << bad;
+  for (const char* bad : {"\\x1", "\\q12", "\\xZZ", "\\"})
+    EXPECT_FALSE(pc::parse_keys(bad, keys)) << bad;
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ using rt::Value;
 class ExtensionInterfaceTest : public ::testing::Test {
  protected:
   // Calls body inside a frame with the given arguments, as the run time calls a library function.
-  Value call(std::vector<Argument> args, const std::function<void()>& body) { return runtime.call("TEST", body, args); }
+  Value call(std::vector<Argument> args, const std::function<void()>& body) {
+    return runtime.call("TEST", body, args);
+  }
 
   pc::Memory memory;
   rt::Runtime runtime{memory};
@@ -26,7 +28,7 @@ TEST_F(ExtensionInterfaceTest, ArgIntTruncatesAndKeepsTheLowSixteenBits) {
     double in;
     int16_t out;
   };
-  const Case cases[] = {{2.9, 2},      {-2.9, -2},   {65535, -1},  {70000, 4464},  {32768, -32768},
+  const Case cases[] = {{2.9, 2},        {-2.9, -2}, {65535, -1}, {70000, 4464}, {32768, -32768},
                         {-32769, 32767}, {1e12, -1}, {-1e12, 0},  {0.5, 0}};
   for (const Case& c : cases) {
     int16_t got = 0;
@@ -63,7 +65,8 @@ TEST_F(ExtensionInterfaceTest, TypeCodesAndCount) {
         Argument::by_value(Value::of_array({})), Argument::by_value(Value::nil()), Argument::by_ref(variable),
         Argument::by_ref(nil_variable)},
        [&] {
-         for (uint16_t n = 0; n <= 9; ++n) codes.push_back(runtime.arg_count(n));
+         for (uint16_t n = 0; n <= 9; ++n)
+           codes.push_back(runtime.arg_count(n));
        });
   EXPECT_EQ(codes, (std::vector<uint16_t>{8, 1, 2, 4, 8, 512, 0, 33, 0, 0}));
 }
@@ -135,8 +138,9 @@ TEST_F(ExtensionInterfaceTest, WritesOutsideATextAreCaught) {
 }
 
 TEST_F(ExtensionInterfaceTest, ChangingAByValueTextIsCaught) {
-  EXPECT_THROW(call({Argument::by_value(Value::of_text("abc"))}, [&] { memory.write8(runtime.arg_text(1), 'X'); }),
-               rt::RuntimeError);
+  EXPECT_THROW(
+      call({Argument::by_value(Value::of_text("abc"))}, [&] { memory.write8(runtime.arg_text(1), 'X'); }),
+      rt::RuntimeError);
 }
 
 TEST_F(ExtensionInterfaceTest, PostsAndTheirKinds) {
@@ -156,7 +160,8 @@ TEST_F(ExtensionInterfaceTest, HostAllocExhaustionIsError5304) {
   std::vector<pc::FarPtr> blocks;
   try {
     call({}, [&] {
-      for (;;) blocks.push_back(runtime.host_alloc(0xFFFF));
+      for (;;)
+        blocks.push_back(runtime.host_alloc(0xFFFF));
     });
     FAIL() << "the heap never ran out";
   } catch (const rt::FatalError& e) {
@@ -164,7 +169,8 @@ TEST_F(ExtensionInterfaceTest, HostAllocExhaustionIsError5304) {
     EXPECT_STREQ(e.what(), "error 5304");
   }
   EXPECT_GT(blocks.size(), 4u);
-  for (pc::FarPtr b : blocks) runtime.host_free(b);
+  for (pc::FarPtr b : blocks)
+    runtime.host_free(b);
   EXPECT_EQ(runtime.heap().live_blocks(), 0u);
 }
 

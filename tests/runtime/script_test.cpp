@@ -16,7 +16,8 @@ class ScriptTest : public ::testing::Test {
   ScriptTest() {
     runtime.symbols().add("NARGS", [this] {
       std::string s = std::to_string(runtime.arg_count(0)) + ":";
-      for (uint16_t n = 1; n <= runtime.arg_count(0); ++n) s += std::to_string(runtime.arg_count(n)) + ",";
+      for (uint16_t n = 1; n <= runtime.arg_count(0); ++n)
+        s += std::to_string(runtime.arg_count(n)) + ",";
       memory.store({0x0C00, 0}, s + std::string(1, '\0'));
       runtime.post_text({0x0C00, 0});
     });
@@ -55,7 +56,8 @@ class ScriptTest : public ::testing::Test {
 TEST_F(ScriptTest, PrintsValuesAsDocumented) {
   EXPECT_EQ(run("? CHR(65) + \"B\", 2.9, -3, .T., NIL, {1, \"A\"}"), 0);
   EXPECT_EQ(out.str(), "AB 2.9 -3 .T. NIL {1, A}\n");
-  EXPECT_EQ(run("? CHR(9) + CHR(0) + CHR(127) + CHR(196) + CHR(255)\n?\n? 1.50 + 1, 0x1F, .f., {}, {{1}}"), 0);
+  EXPECT_EQ(run("? CHR(9) + CHR(0) + CHR(127) + CHR(196) + CHR(255)\n?\n? 1.50 + 1, 0x1F, .f., {}, {{1}}"),
+            0);
   EXPECT_EQ(out.str(), "\\x09\\x00\\x7F\u2500\u00A0\n\n2.50 31 .F. {} {{1}}\n");
 }
 
@@ -96,7 +98,8 @@ TEST_F(ScriptTest, RunTimeFunctions) {
                 "ASC(''), LEN({1, 2}), LAUNCHER()"),
             0);
   EXPECT_EQ(out.str(), "3 ababab ELL LO 65 0 2 4660\n");
-  EXPECT_EQ(run("POKE(0x40, 0x84, 49)\nPOKEW(0x40, 0x4A, 0x1234)\n? PEEK(0x40, 0x84), PEEKW(0x40, 0x4A), PEEK(64, 0x4B)"),
+  EXPECT_EQ(run("POKE(0x40, 0x84, 49)\nPOKEW(0x40, 0x4A, 0x1234)\n? PEEK(0x40, 0x84), PEEKW(0x40, 0x4A), "
+                "PEEK(64, 0x4B)"),
             0);
   EXPECT_EQ(out.str(), "49 4660 18\n");
 }

@@ -14,7 +14,9 @@ extern char** environ;
 
 namespace support {
 
-std::string source_path(const std::string& relative) { return std::string(EXTLIB_SOURCE_DIR) + "/" + relative; }
+std::string source_path(const std::string& relative) {
+  return std::string(EXTLIB_SOURCE_DIR) + "/" + relative;
+}
 
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& args,
                           const std::string& script) {
@@ -24,7 +26,8 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
   std::vector<std::string> argv_text{binary};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  for (std::string& a : argv_text) argv.push_back(a.data());
+  for (std::string& a : argv_text)
+    argv.push_back(a.data());
   argv.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;

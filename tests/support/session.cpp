@@ -35,7 +35,8 @@ void Session::build(pc::Profile profile, const pc::ProgramImage& image, const ex
 }
 
 rt::Value Session::call(Callable fn, std::vector<rt::Argument> args, const char* name) {
-  return runtime_->call(name, [fn, this] { fn(*lib_); }, args);
+  return runtime_->call(
+      name, [fn, this] { fn(*lib_); }, args);
 }
 
 rt::Value Session::call(const std::string& name, std::vector<rt::Argument> args) {

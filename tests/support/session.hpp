@@ -14,12 +14,24 @@
 namespace support {
 
 // Argument builders for Session::call.
-inline rt::Argument text(std::string t) { return rt::Argument::by_value(rt::Value::of_text(std::move(t))); }
-inline rt::Argument num(double n, int decimals = 0) { return rt::Argument::by_value(rt::Value::of_number(n, decimals)); }
-inline rt::Argument logical(bool b) { return rt::Argument::by_value(rt::Value::of_logical(b)); }
-inline rt::Argument date(int32_t day) { return rt::Argument::by_value(rt::Value::of_date(day)); }
-inline rt::Argument nil() { return rt::Argument::by_value(rt::Value::nil()); }
-inline rt::Argument ref(rt::Value& variable) { return rt::Argument::by_ref(variable); }
+inline rt::Argument text(std::string t) {
+  return rt::Argument::by_value(rt::Value::of_text(std::move(t)));
+}
+inline rt::Argument num(double n, int decimals = 0) {
+  return rt::Argument::by_value(rt::Value::of_number(n, decimals));
+}
+inline rt::Argument logical(bool b) {
+  return rt::Argument::by_value(rt::Value::of_logical(b));
+}
+inline rt::Argument date(int32_t day) {
+  return rt::Argument::by_value(rt::Value::of_date(day));
+}
+inline rt::Argument nil() {
+  return rt::Argument::by_value(rt::Value::nil());
+}
+inline rt::Argument ref(rt::Value& variable) {
+  return rt::Argument::by_ref(variable);
+}
 
 using Callable = void (*)(extlib::Library&);
 

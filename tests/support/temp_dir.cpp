@@ -19,9 +19,11 @@ TempDir::~TempDir() {
   // Make everything writable again first: tests leave read-only files and folders behind.
   for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
   }
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                               ec);
   std::filesystem::remove_all(path_, ec);
 }
 
@@ -40,6 +42,8 @@ bool TempDir::exists(const std::string& relative) const {
   return std::filesystem::exists(std::filesystem::symlink_status(file(relative), ec));
 }
 
-void TempDir::mkdir(const std::string& relative) const { std::filesystem::create_directories(file(relative)); }
+void TempDir::mkdir(const std::string& relative) const {
+  std::filesystem::create_directories(file(relative));
+}
 
 }  // namespace support
