@@ -1,5 +1,6 @@
 #include "programs/tqinst/tqinst.hpp"
 
+#include "extlib/doserr/dos_error.hpp"
 #include "pc/memory_map.hpp"
 
 namespace programs {
@@ -8,6 +9,7 @@ namespace {
 // The symbol table of TQINST: exactly the callable functions that its compiled code names.
 constexpr CallableEntry kSymbols[] = {
     // files and the error code
+    {"FERROR", &extlib::FERROR},
 
     // drives and directories
 
