@@ -1,5 +1,6 @@
 #include "programs/tarvofs/tarvofs.hpp"
 
+#include "extlib/handover/setprog.hpp"
 #include "pc/memory_map.hpp"
 
 namespace programs {
@@ -20,6 +21,7 @@ constexpr CallableEntry kSymbols[] = {
     // system and devices
 
     // launcher hand-over
+    {"SETPROG", &extlib::SETPROG},
     {nullptr, nullptr},
 };
 }  // namespace
