@@ -1,6 +1,8 @@
 #include "pc/modelled_pc.hpp"
 
 #include "pc/bios/equipment.hpp"
+#include "pc/launcher/launcher.hpp"
+#include "pc/launcher/overlay_manager.hpp"
 
 namespace pc {
 
@@ -27,19 +29,24 @@ ModelledPc::ModelledPc(const Profile& profile, const ProgramImage& image)
   // BIOS: serial ports and printers
 
   // launcher
+  const Parent parent = profile_.parent.value_or(image_.default_parent);
+  launcher::dos_set_terminate_address(machine_.memory(),
+                                      launcher::install_parents(machine_.memory(), parent, image_));
+  launcher::overlay_manager_start(machine_.memory(), image_);
+  if (parent == Parent::kLauncher) launcher_block_ = launcher::kLauncherBlockSegment;
 }
 
 ModelledPc::~ModelledPc() = default;
 
 uint16_t ModelledPc::launcher_block_segment() const {
-  return 0;
+  return launcher_block_;
 }
 
 void ModelledPc::report_after_run(std::ostream& out) const {
   // the screen, when the profile asks for it
 
   // the launcher's next command, the last line
-  (void)out;
+  if (launcher_block_ != 0) launcher::report_next_command(machine_.memory(), launcher_block_, out);
 }
 
 }  // namespace pc

@@ -52,6 +52,7 @@ class ModelledPc {
   // BIOS: serial ports and printers
 
   // launcher
+  uint16_t launcher_block_ = 0;  // 0 when the parent is the shell
 };
 
 }  // namespace pc

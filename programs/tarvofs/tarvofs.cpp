@@ -1,6 +1,7 @@
 #include "programs/tarvofs/tarvofs.hpp"
 
 #include "extlib/doserr/dos_error.hpp"
+#include "extlib/handover/setprog.hpp"
 #include "pc/memory_map.hpp"
 
 namespace programs {
@@ -22,6 +23,7 @@ constexpr CallableEntry kSymbols[] = {
     // system and devices
 
     // launcher hand-over
+    {"SETPROG", &extlib::SETPROG},
     {nullptr, nullptr},
 };
 }  // namespace
