@@ -1,5 +1,7 @@
 #include "pc/cp437.hpp"
 
+#include <cstdio>
+
 namespace pc {
 
 namespace {
@@ -47,6 +49,21 @@ char16_t cp437_glyph(uint8_t byte) {
 
 void cp437_append_utf8(std::string& out, uint8_t byte) {
   append_utf8(out, kGlyphs[byte]);
+}
+
+void append_shown_text(std::string& out, std::string_view bytes) {
+  for (char ch : bytes) {
+    const uint8_t b = static_cast<uint8_t>(ch);
+    if (b >= 0x20 && b <= 0x7E) {
+      out += ch;
+    } else if (b >= 0x80) {
+      cp437_append_utf8(out, b);
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", b);
+      out += buf;
+    }
+  }
 }
 
 }  // namespace pc

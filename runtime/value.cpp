@@ -45,21 +45,6 @@ Value Value::of_array(std::vector<Value> elements) {
 
 namespace {
 
-void format_text(std::string& out, const std::string& t) {
-  for (char ch : t) {
-    const uint8_t b = static_cast<uint8_t>(ch);
-    if (b >= 0x20 && b <= 0x7E) {
-      out += ch;
-    } else if (b >= 0x80) {
-      pc::cp437_append_utf8(out, b);
-    } else {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", b);
-      out += buf;
-    }
-  }
-}
-
 void format_number(std::string& out, double n, int decimals) {
   if (!std::isfinite(n)) {
     out += "***";  // what the run time shows for a number it cannot print
@@ -99,7 +84,7 @@ void format_into(std::string& out, const Value& v) {
       out += "NIL";
       break;
     case Value::Kind::kText:
-      format_text(out, v.text);
+      pc::append_shown_text(out, v.text);
       break;
     case Value::Kind::kNumber:
       format_number(out, v.number, v.decimals);

@@ -1,6 +1,5 @@
 #include "pc/launcher/launcher.hpp"
 
-#include <cstdio>
 #include <string>
 
 #include "extlib/handover/launcher_block.hpp"
@@ -37,20 +36,6 @@ void install_launcher(Memory& mem, const ProgramImage& image) {
     mem.write8(block + i, static_cast<uint8_t>(started[i]));
 }
 
-// The text as the run time's `?` shows it: printable ASCII as it is, 80h-FFh as their code page 437
-// character, every other byte as \xNN.
-void append_shown(std::string& out, uint8_t b) {
-  if (b >= 0x20 && b <= 0x7E) {
-    out += static_cast<char>(b);
-  } else if (b >= 0x80) {
-    cp437_append_utf8(out, b);
-  } else {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "\\x%02X", b);
-    out += buf;
-  }
-}
-
 }  // namespace
 
 FarPtr install_parents(Memory& mem, Parent parent, const ProgramImage& image) {
@@ -67,9 +52,10 @@ void report_next_command(const Memory& mem, uint16_t block_segment, std::ostream
   // A count beyond the text area (only a resident program could have put it there) goes no further
   // than the area's end.
   if (length > extlib::kLauncherCommandMax) length = extlib::kLauncherCommandMax;
+  std::string text(length, '\0');
+  mem.copy_out(block + extlib::kLauncherCommandText, reinterpret_cast<uint8_t*>(text.data()), length);
   std::string line = "next: ";
-  for (uint16_t i = 0; i < length; ++i)
-    append_shown(line, mem.read8(block + static_cast<uint16_t>(extlib::kLauncherCommandText + i)));
+  append_shown_text(line, text);
   line += '\n';
   out << line;
 }
