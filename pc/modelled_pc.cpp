@@ -1,6 +1,7 @@
 #include "pc/modelled_pc.hpp"
 
 #include "pc/bios/equipment.hpp"
+#include "pc/bios/video_bios.hpp"
 
 namespace pc {
 
@@ -19,6 +20,8 @@ ModelledPc::ModelledPc(const Profile& profile, const ProgramImage& image)
   dos_->install();
 
   // video
+  bios::install_video_bios(machine_, profile_);
+  video_ = std::make_unique<video::VideoHardware>(machine_, profile_.adapter);
 
   // drivers: mouse
 
@@ -37,6 +40,7 @@ uint16_t ModelledPc::launcher_block_segment() const {
 
 void ModelledPc::report_after_run(std::ostream& out) const {
   // the screen, when the profile asks for it
+  video_->print_screen(out, profile_.screen);
 
   // the launcher's next command, the last line
   (void)out;
