@@ -1,6 +1,7 @@
 #include "pc/modelled_pc.hpp"
 
 #include "pc/bios/equipment.hpp"
+#include "pc/bios/video_bios.hpp"
 #include "pc/launcher/launcher.hpp"
 #include "pc/launcher/overlay_manager.hpp"
 
@@ -21,6 +22,8 @@ ModelledPc::ModelledPc(const Profile& profile, const ProgramImage& image)
   dos_->install();
 
   // video
+  bios::install_video_bios(machine_, profile_);
+  video_ = std::make_unique<video::VideoHardware>(machine_, profile_.adapter);
 
   // drivers: mouse
 
@@ -44,6 +47,7 @@ uint16_t ModelledPc::launcher_block_segment() const {
 
 void ModelledPc::report_after_run(std::ostream& out) const {
   // the screen, when the profile asks for it
+  video_->print_screen(out, profile_.screen);
 
   // the launcher's next command, the last line
   if (launcher_block_ != 0) launcher::report_next_command(machine_.memory(), launcher_block_, out);

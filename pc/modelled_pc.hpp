@@ -8,6 +8,7 @@
 #include "pc/machine.hpp"
 #include "pc/profile.hpp"
 #include "pc/program_image.hpp"
+#include "pc/video/video_hardware.hpp"
 
 namespace pc {
 
@@ -44,6 +45,13 @@ class ModelledPc {
   std::unique_ptr<dos::Kernel> dos_;
 
   // video
+ public:
+  // The display adapter: what it shows, its CRT controller, and on a CGA the snow counts.
+  video::VideoHardware& video() { return *video_; }
+  const video::VideoHardware& video() const { return *video_; }
+
+ private:
+  std::unique_ptr<video::VideoHardware> video_;
 
   // drivers: mouse
 
