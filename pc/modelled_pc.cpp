@@ -1,6 +1,9 @@
 #include "pc/modelled_pc.hpp"
 
 #include "pc/bios/equipment.hpp"
+#include "pc/bios/printer.hpp"
+#include "pc/bios/serial.hpp"
+#include "pc/ems/ems_driver.hpp"
 
 namespace pc {
 
@@ -23,8 +26,11 @@ ModelledPc::ModelledPc(const Profile& profile, const ProgramImage& image)
   // drivers: mouse
 
   // drivers: expanded memory
+  ems::install_ems_driver(machine_, profile_);
 
   // BIOS: serial ports and printers
+  bios::install_serial_ports(machine_, profile_);
+  bios::install_printers(machine_, profile_);
 
   // launcher
 }
