@@ -1,5 +1,6 @@
 #include "programs/tarvoadm/tarvoadm.hpp"
 
+#include "extlib/sysinfo/sysinfo.hpp"
 #include "pc/memory_map.hpp"
 
 namespace programs {
@@ -18,6 +19,16 @@ constexpr CallableEntry kSymbols[] = {
     // mouse
 
     // system and devices
+    {"CPUTYPE", &extlib::CPUTYPE},
+    {"DOSVERS", &extlib::DOSVERS},
+    {"DOSMEM", &extlib::DOSMEM},
+    {"FRE", &extlib::FRE},
+    {"EXPMEM", &extlib::EXPMEM},
+    {"ISEMS", &extlib::ISEMS},
+    {"ISPRINTER", &extlib::ISPRINTER},
+    {"PRNSTATUS", &extlib::PRNSTATUS},
+    {"COMOUT", &extlib::COMOUT},
+    {"CHRFOUND", &extlib::CHRFOUND},
 
     // launcher hand-over
     {nullptr, nullptr},

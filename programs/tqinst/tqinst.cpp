@@ -1,5 +1,6 @@
 #include "programs/tqinst/tqinst.hpp"
 
+#include "extlib/sysinfo/sysinfo.hpp"
 #include "pc/memory_map.hpp"
 
 namespace programs {
@@ -18,6 +19,7 @@ constexpr CallableEntry kSymbols[] = {
     // mouse
 
     // system and devices
+    {"DOSVERS", &extlib::DOSVERS},
 
     // launcher hand-over
     {nullptr, nullptr},
