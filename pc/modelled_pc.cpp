@@ -1,7 +1,10 @@
 #include "pc/modelled_pc.hpp"
 
 #include "pc/bios/equipment.hpp"
+#include "pc/bios/printer.hpp"
+#include "pc/bios/serial.hpp"
 #include "pc/bios/video_bios.hpp"
+#include "pc/ems/ems_driver.hpp"
 #include "pc/launcher/launcher.hpp"
 #include "pc/launcher/overlay_manager.hpp"
 
@@ -28,8 +31,11 @@ ModelledPc::ModelledPc(const Profile& profile, const ProgramImage& image)
   // drivers: mouse
 
   // drivers: expanded memory
+  ems::install_ems_driver(machine_, profile_);
 
   // BIOS: serial ports and printers
+  bios::install_serial_ports(machine_, profile_);
+  bios::install_printers(machine_, profile_);
 
   // launcher
   const Parent parent = profile_.parent.value_or(image_.default_parent);

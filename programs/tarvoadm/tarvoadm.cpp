@@ -1,6 +1,7 @@
 #include "programs/tarvoadm/tarvoadm.hpp"
 
 #include "extlib/doserr/dos_error.hpp"
+#include "extlib/sysinfo/sysinfo.hpp"
 #include "pc/memory_map.hpp"
 
 namespace programs {
@@ -20,6 +21,16 @@ constexpr CallableEntry kSymbols[] = {
     // mouse
 
     // system and devices
+    {"CPUTYPE", &extlib::CPUTYPE},
+    {"DOSVERS", &extlib::DOSVERS},
+    {"DOSMEM", &extlib::DOSMEM},
+    {"FRE", &extlib::FRE},
+    {"EXPMEM", &extlib::EXPMEM},
+    {"ISEMS", &extlib::ISEMS},
+    {"ISPRINTER", &extlib::ISPRINTER},
+    {"PRNSTATUS", &extlib::PRNSTATUS},
+    {"COMOUT", &extlib::COMOUT},
+    {"CHRFOUND", &extlib::CHRFOUND},
 
     // launcher hand-over
     {nullptr, nullptr},

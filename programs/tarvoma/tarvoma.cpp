@@ -2,6 +2,7 @@
 
 #include "extlib/doserr/dos_error.hpp"
 #include "extlib/handover/setprog.hpp"
+#include "extlib/sysinfo/sysinfo.hpp"
 #include "pc/memory_map.hpp"
 
 namespace programs {
@@ -21,6 +22,14 @@ constexpr CallableEntry kSymbols[] = {
     // mouse
 
     // system and devices
+    {"CPUTYPE", &extlib::CPUTYPE},
+    {"DOSVERS", &extlib::DOSVERS},
+    {"DOSMEM", &extlib::DOSMEM},
+    {"FRE", &extlib::FRE},
+    {"EXPMEM", &extlib::EXPMEM},
+    {"ISEMS", &extlib::ISEMS},
+    {"ISPRINTER", &extlib::ISPRINTER},
+    {"COMOUT", &extlib::COMOUT},
 
     // launcher hand-over
     {"SETPROG", &extlib::SETPROG},

@@ -1,6 +1,7 @@
 #include "programs/tqinst/tqinst.hpp"
 
 #include "extlib/doserr/dos_error.hpp"
+#include "extlib/sysinfo/sysinfo.hpp"
 #include "pc/memory_map.hpp"
 
 namespace programs {
@@ -20,6 +21,7 @@ constexpr CallableEntry kSymbols[] = {
     // mouse
 
     // system and devices
+    {"DOSVERS", &extlib::DOSVERS},
 
     // launcher hand-over
     {nullptr, nullptr},
