@@ -1,8 +1,10 @@
 #include "pc/modelled_pc.hpp"
 
 #include "pc/bios/equipment.hpp"
+#include "pc/bios/keyboard_bios.hpp"
 #include "pc/bios/printer.hpp"
 #include "pc/bios/serial.hpp"
+#include "pc/bios/timer.hpp"
 #include "pc/bios/video_bios.hpp"
 #include "pc/ems/ems_driver.hpp"
 #include "pc/launcher/launcher.hpp"
@@ -19,6 +21,10 @@ ModelledPc::ModelledPc(const Profile& profile, const ProgramImage& image)
 
   // BIOS
   bios::install_equipment(machine_, profile_);
+
+  // BIOS: keyboard services and timer tick count
+  bios::install_keyboard_bios(machine_, keyboard_);
+  bios::install_timer(machine_.memory());
 
   // DOS
   dos_ = std::make_unique<dos::Kernel>(machine_, profile_, keyboard_);
