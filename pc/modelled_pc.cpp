@@ -26,6 +26,7 @@ ModelledPc::ModelledPc(const Profile& profile, const ProgramImage& image)
   video_ = std::make_unique<video::VideoHardware>(machine_, profile_.adapter);
 
   // drivers: mouse
+  mouse_ = mouse::install_mouse(machine_, profile_);
 
   // drivers: expanded memory
 
