@@ -1,6 +1,7 @@
 #include "programs/tarvoadm/tarvoadm.hpp"
 
 #include "extlib/doserr/dos_error.hpp"
+#include "extlib/mouse/mouse.hpp"
 #include "pc/memory_map.hpp"
 
 namespace programs {
@@ -18,6 +19,8 @@ constexpr CallableEntry kSymbols[] = {
     // screen: boxes and shadows
 
     // mouse
+    {"MOUSE", &extlib::MOUSE},
+    {"M_CSROFF", &extlib::M_CSROFF},
 
     // system and devices
 
