@@ -35,6 +35,7 @@ ModelledPc::ModelledPc(const Profile& profile, const ProgramImage& image)
   video_ = std::make_unique<video::VideoHardware>(machine_, profile_.adapter);
 
   // drivers: mouse
+  mouse_ = mouse::install_mouse(machine_, profile_);
 
   // drivers: expanded memory
   ems::install_ems_driver(machine_, profile_);

@@ -6,6 +6,7 @@
 #include "pc/bios/keyboard_buffer.hpp"
 #include "pc/dos/kernel.hpp"
 #include "pc/machine.hpp"
+#include "pc/mouse/mouse_driver.hpp"
 #include "pc/profile.hpp"
 #include "pc/program_image.hpp"
 #include "pc/video/video_hardware.hpp"
@@ -54,6 +55,12 @@ class ModelledPc {
   std::unique_ptr<video::VideoHardware> video_;
 
   // drivers: mouse
+ public:
+  // The INT 33h driver, null when the profile loads none.
+  mouse::MouseDriver* mouse() { return mouse_.get(); }
+
+ private:
+  std::unique_ptr<mouse::MouseDriver> mouse_;
 
   // drivers: expanded memory
 

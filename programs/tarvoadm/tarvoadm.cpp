@@ -1,6 +1,7 @@
 #include "programs/tarvoadm/tarvoadm.hpp"
 
 #include "extlib/doserr/dos_error.hpp"
+#include "extlib/mouse/mouse.hpp"
 #include "extlib/sysinfo/sysinfo.hpp"
 #include "pc/memory_map.hpp"
 
@@ -19,6 +20,8 @@ constexpr CallableEntry kSymbols[] = {
     // screen: boxes and shadows
 
     // mouse
+    {"MOUSE", &extlib::MOUSE},
+    {"M_CSROFF", &extlib::M_CSROFF},
 
     // system and devices
     {"CPUTYPE", &extlib::CPUTYPE},

@@ -2,6 +2,7 @@
 
 #include "extlib/doserr/dos_error.hpp"
 #include "extlib/handover/setprog.hpp"
+#include "extlib/mouse/mouse.hpp"
 #include "extlib/sysinfo/sysinfo.hpp"
 #include "pc/memory_map.hpp"
 
@@ -20,6 +21,8 @@ constexpr CallableEntry kSymbols[] = {
     // screen: boxes and shadows
 
     // mouse
+    {"MOUSE", &extlib::MOUSE},
+    {"M_CSROFF", &extlib::M_CSROFF},
 
     // system and devices
     {"CPUTYPE", &extlib::CPUTYPE},

@@ -1,6 +1,7 @@
 #include "programs/tqinst/tqinst.hpp"
 
 #include "extlib/doserr/dos_error.hpp"
+#include "extlib/mouse/mouse.hpp"
 #include "extlib/sysinfo/sysinfo.hpp"
 #include "pc/memory_map.hpp"
 
@@ -19,6 +20,12 @@ constexpr CallableEntry kSymbols[] = {
     // screen: boxes and shadows
 
     // mouse
+    {"MOUSE", &extlib::MOUSE},
+    {"M_CSROFF", &extlib::M_CSROFF},
+    {"M_CSRON", &extlib::M_CSRON},
+    {"M_REGION", &extlib::M_REGION},
+    {"_ISBUTTON", &extlib::ISBUTTON},
+    {"M_WAIT", &extlib::M_WAIT},
 
     // system and devices
     {"DOSVERS", &extlib::DOSVERS},
