@@ -48,14 +48,14 @@ void EnumerateFolder(benchmark::State& state) {
   pc::ModelledPc machine(
       profile, pc::ProgramImage{"BENCH", pc::Parent::kShell, {pc::memory_map::kOverlayManagerSegment, 0}});
   pc::Memory& mem = machine.machine().memory();
-  const pc::FarPtr spec{0x5000, 0};
-  mem.store(spec, std::string("*.*\0", 4));
+  const pc::FarPtr pattern{0x5000, 0};
+  mem.store(pattern, std::string("*.*\0", 4));
   for (auto _ : state) {
     int found = 0;
     pc::Regs r;
     r.ax = 0x4E00;
-    r.ds = spec.seg;
-    r.dx = spec.off;
+    r.ds = pattern.seg;
+    r.dx = pattern.off;
     for (machine.machine().intr(0x21, r); !r.cf; machine.machine().intr(0x21, r)) {
       ++found;
       r = {};

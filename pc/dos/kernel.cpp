@@ -16,15 +16,15 @@ Kernel::Kernel(Machine& m, const Profile& p, bios::KeyboardBuffer& keys)
       keys_(keys),
       dta_{memory_map::kPspSegment, kDtaOffsetInPsp},
       arena_(memory_map::kDosFreeSegment, p.effective_free_block() / 16) {
-  for (const auto& [letter, spec] : p.drives) {
+  for (const auto& [letter, given] : p.drives) {
     const uint8_t c = dos_upper(static_cast<uint8_t>(letter));
     if (c < 'A' || c > 'Z') continue;
-    std::unique_ptr<host::Folder> folder = host::Folder::open(spec.host_dir);
+    std::unique_ptr<host::Folder> folder = host::Folder::open(given.host_dir);
     if (!folder) continue;  // a folder that cannot be opened is a drive that does not exist
     auto d = std::make_unique<Drive>();
     d->folder = std::move(folder);
-    d->geometry = spec.geometry;
-    if (spec.label && !spec.label->empty()) d->label = fcb_label(*spec.label);
+    d->geometry = given.geometry;
+    if (given.label && !given.label->empty()) d->label = fcb_label(*given.label);
     drives_[static_cast<size_t>(c - 'A')] = std::move(d);
   }
   const uint8_t current = dos_upper(static_cast<uint8_t>(p.current_drive));

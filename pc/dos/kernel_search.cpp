@@ -85,8 +85,8 @@ uint32_t Kernel::find_check(const FindState& s) const {
   return h;
 }
 
-// CX = search attribute, DS:DX = the specification. The state goes into the transfer area's first 21
-// bytes, the entry found behind them.
+// CX = search attribute, DS:DX = the name to look for, with a path and wildcards. The state goes into the
+// transfer area's first 21 bytes, the entry found behind them.
 Kernel::Answer Kernel::find_first(Regs& r) {
   auto located = locate({r.ds, r.dx}, NameUse::kPattern);
   if (const uint8_t* code = std::get_if<uint8_t>(&located)) return Answer::fail(*code);

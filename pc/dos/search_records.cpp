@@ -37,7 +37,9 @@ SearchDirectories::Directory& SearchDirectories::refresh(uint8_t drive, const st
                                                          const std::optional<FcbName>& label) {
   Directory* d = nullptr;
   for (const auto& r : records_) {
-    if (r->drive == drive && r->dev == st.st_dev && r->ino == st.st_ino) d = r.get();
+    // The root reached again through a link inside it is a subdirectory to DOS, with "." and "..".
+    if (r->drive == drive && r->dev == st.st_dev && r->ino == st.st_ino && r->rel.empty() == rel.empty())
+      d = r.get();
   }
   if (d == nullptr) {
     d = &make(drive);

@@ -113,12 +113,12 @@ TEST_F(DosConfinementTest, LinksInsideWorkLinksOutAreMissing) {
   EXPECT_EQ(m->rename("ESCAPE.TXT", "MINE.TXT"), err(0x02));
   EXPECT_TRUE(fs::is_symlink(base / "drive" / "ESCAPE.TXT"));
 
-  const pc::FarPtr spec = m->text("*.*");
+  const pc::FarPtr pattern = m->text("*.*");
   pc::Regs r;
   r.ax = 0x4E00;
   r.cx = 0x16;
-  r.ds = spec.seg;
-  r.dx = spec.off;
+  r.ds = pattern.seg;
+  r.dx = pattern.off;
   std::vector<std::string> names;
   for (r = m->int21(r); !r.cf; r = m->int21(r)) {
     names.push_back(m->memory().cstring({0x0800, 0x009E}, 13));

@@ -38,8 +38,8 @@ class DosSearchTest : public ::testing::TestWithParam<Version> {
   }
   bool dos2() const { return GetParam().major == 2; }
 
-  pc::Regs find_first(const std::string& spec, uint16_t attributes) {
-    const pc::FarPtr p = m.text(spec);
+  pc::Regs find_first(const std::string& pattern, uint16_t attributes) {
+    const pc::FarPtr p = m.text(pattern);
     pc::Regs r;
     r.ax = 0x4E00;
     r.cx = attributes;
@@ -67,14 +67,14 @@ class DosSearchTest : public ::testing::TestWithParam<Version> {
   }
   std::string found_name() { return m.memory().cstring(dta() + 0x1E, 13); }
   // Every name a search yields, in order; the search must end in "no more files".
-  Names all(const std::string& spec, uint16_t attributes) {
+  Names all(const std::string& pattern, uint16_t attributes) {
     Names out;
-    pc::Regs r = find_first(spec, attributes);
+    pc::Regs r = find_first(pattern, attributes);
     while (!r.cf) {
       out.push_back(found_name());
       r = find_next();
     }
-    EXPECT_EQ(r.ax, 0x12) << spec;
+    EXPECT_EQ(r.ax, 0x12) << pattern;
     return out;
   }
 
@@ -83,7 +83,7 @@ class DosSearchTest : public ::testing::TestWithParam<Version> {
 
 TEST_P(DosSearchTest, PatternsAndAttributes) {
   struct Case {
-    const char* spec;
+    const char* pattern;
     uint16_t attributes;
     Names want;
   };
@@ -116,7 +116,7 @@ TEST_P(DosSearchTest, PatternsAndAttributes) {
       {"SUBDIR", 0x10, {"SUBDIR"}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(all(c.spec, c.attributes), c.want) << c.spec << " " << c.attributes;
+    EXPECT_EQ(all(c.pattern, c.attributes), c.want) << c.pattern << " " << c.attributes;
   // 08h alone: from DOS 3.0 on the label only; DOS 2 also returns the plain files.
   Names label_only = {"TARVO DA.TA"};
   if (dos2()) label_only.insert(label_only.end(), plain.begin(), plain.end());
@@ -126,15 +126,15 @@ TEST_P(DosSearchTest, PatternsAndAttributes) {
 
 TEST_P(DosSearchTest, FailuresAndTheEnd) {
   struct Case {
-    const char* spec;
+    const char* pattern;
     uint16_t code;
   };
   const Case cases[] = {{"NOPE.*", 0x12},     {"NODIR\\*.*", 0x03}, {"Q:\\*.*", 0x0F}, {"1:*.*", 0x0F},
                         {"A.TXT\\*.*", 0x03}, {"*\\*.*", 0x03},     {"a|b.*", 0x02},   {"", 0x03}};
   for (const Case& c : cases) {
-    const pc::Regs r = find_first(c.spec, 0x16);
-    EXPECT_TRUE(r.cf) << c.spec;
-    EXPECT_EQ(r.ax, c.code) << c.spec;
+    const pc::Regs r = find_first(c.pattern, 0x16);
+    EXPECT_TRUE(r.cf) << c.pattern;
+    EXPECT_EQ(r.ax, c.code) << c.pattern;
   }
   ASSERT_FALSE(find_first("?.TXT", 0).cf);
   ASSERT_FALSE(find_next().cf);
@@ -252,14 +252,14 @@ TEST_P(DosSearchTest, EntryFields) {
 }
 
 TEST_P(DosSearchTest, DevicesAreFoundByName) {
-  for (const char* spec : {"NUL", "nul.txt", "SUBDIR\\CON", "PRN.X"}) {
-    const pc::Regs r = find_first(spec, 0);
-    ASSERT_FALSE(r.cf) << spec;
-    EXPECT_EQ(m.memory().read8(dta() + 0x15), dos2() ? 0x00 : 0x40) << spec;
-    EXPECT_EQ(m.memory().read16(dta() + 0x1A), 0) << spec;
+  for (const char* pattern : {"NUL", "nul.txt", "SUBDIR\\CON", "PRN.X"}) {
+    const pc::Regs r = find_first(pattern, 0);
+    ASSERT_FALSE(r.cf) << pattern;
+    EXPECT_EQ(m.memory().read8(dta() + 0x15), dos2() ? 0x00 : 0x40) << pattern;
+    EXPECT_EQ(m.memory().read16(dta() + 0x1A), 0) << pattern;
     const pc::Regs next = find_next();
-    EXPECT_TRUE(next.cf) << spec;
-    EXPECT_EQ(next.ax, 0x12) << spec;
+    EXPECT_TRUE(next.cf) << pattern;
+    EXPECT_EQ(next.ax, 0x12) << pattern;
   }
   ASSERT_FALSE(find_first("nul.txt", 0).cf);
   EXPECT_EQ(found_name(), "NUL");

@@ -32,7 +32,7 @@ TEST(DosNamesTest, ComponentsReadAsDosReadsThem) {
       {"?.txt", "?       TXT", true},
       {"x.t?", "X       T? ", true},
       {"\x82t\x82.txt", "\x90T\x90     TXT", false},  // code page 437 lower case letters
-      {"\xe9.txt", "\xe9       TXT", false},            // a Greek capital stays as it is
+      {"\xe9.txt", "\xe9       TXT", false},          // a Greek capital stays as it is
       {"\xa4.\x87", "\xa5       \x80  ", false},
       {"\x85x", "AX         ", false},  // an accented letter without a capital form
       {"~1$#!.@_-", "~1$#!   @_-", false},
