@@ -180,7 +180,8 @@ TEST_P(DosSearchTest, ACopyOfTheAreaContinuesByItself) {
   set_dta(first);
   ASSERT_FALSE(find_first("*.*", 0).cf);
   EXPECT_EQ(found_name(), "A.TXT");
-  for (uint16_t i = 0; i < 43; ++i)
+  // The state is the first 21 bytes alone: the copy carries nothing else.
+  for (uint16_t i = 0; i < 21; ++i)
     m.memory().write8(second + i, m.memory().read8(first + i));
   Names rest_first;
   while (!find_next().cf)
