@@ -74,4 +74,22 @@ void ISBUTTON(Library& lib);
 // M_WAIT([mask]) -> NIL: waits while exactly the buttons of mask are down (mask 0: until any goes down).
 void M_WAIT(Library& lib);
 
+// --- installer's waits with key polling (TQINST only) ---
+
+// Waits for the button word to equal mask while it keeps the keyboard served: each turn polls the keyboard
+// module once, then asks the driver for the press information of mask's button (mask shifted right by
+// one). Returns 0 when the click count's number of queries, counted from the start and not necessarily in
+// a row, showed the word; the event position is then where that button was last pressed. A key code from
+// the poll ends the wait instead and is returned, with the event position -1, -1. The click count is the
+// same afterwards. Without a mouse it is a key wait.
+uint16_t mouse_wait_press(Library& lib, uint16_t mask);
+// The same with the release information and without the click count; the event position is where the
+// button was last let go.
+uint16_t mouse_wait_release(Library& lib, uint16_t mask);
+// mouse_button_held, then one keyboard poll so that the filter, the idle procedure and the hot keys are
+// served; the key it returns is dropped.
+uint16_t mouse_button_held_poll(Library& lib, uint16_t mask);
+int16_t mouse_event_col(Library& lib);
+int16_t mouse_event_row(Library& lib);
+
 }  // namespace extlib
