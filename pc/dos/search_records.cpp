@@ -1,0 +1,135 @@
+#include "pc/dos/search_records.hpp"
+
+#include <algorithm>
+
+namespace pc::dos {
+
+void SearchDirectories::append(Directory& d, const FcbName& name, const std::string& host_name,
+                               SlotKind kind) {
+  d.by_name[name] = static_cast<uint32_t>(d.slots.size());
+  d.slots.push_back({name, host_name, kind, true});
+}
+
+SearchDirectories::Directory& SearchDirectories::make(uint8_t drive) {
+  if (next_id_ == 0) {
+    // Every number has been given out: start again, and let the checks of the old ones fail.
+    records_.clear();
+    next_id_ = 1;
+    epoch_ = static_cast<uint16_t>(epoch_ + 1);
+  }
+  if (records_.size() >= kMaxRecords) {
+    const auto oldest = std::min_element(records_.begin(), records_.end(), [](const auto& a, const auto& b) {
+      return a->last_use < b->last_use;
+    });
+    records_.erase(oldest);
+  }
+  records_.push_back(std::make_unique<Directory>());
+  Directory& d = *records_.back();
+  d.id = next_id_;
+  next_id_ = static_cast<uint16_t>(next_id_ + 1);
+  d.drive = drive;
+  return d;
+}
+
+SearchDirectories::Directory& SearchDirectories::refresh(uint8_t drive, const std::string& rel,
+                                                         host::UniqueFd fd, const struct stat& st,
+                                                         const std::vector<host::Folder::Listed>& listing,
+                                                         const std::optional<FcbName>& label) {
+  Directory* d = nullptr;
+  for (const auto& r : records_) {
+    if (r->drive == drive && r->dev == st.st_dev && r->ino == st.st_ino) d = r.get();
+  }
+  if (d == nullptr) {
+    d = &make(drive);
+    d->dev = st.st_dev;
+    d->ino = st.st_ino;
+    if (!rel.empty()) {
+      append(*d, fcb_dot(), ".", SlotKind::kDot);
+      append(*d, fcb_dotdot(), "..", SlotKind::kDotDot);
+    } else if (label) {
+      append(*d, *label, "", SlotKind::kLabel);
+    }
+    d->slots.reserve(d->slots.size() + listing.size());
+    for (const host::Folder::Listed& e : listing)
+      append(*d, e.name, e.host_name, SlotKind::kEntry);
+  } else {
+    std::vector<bool> seen(d->slots.size(), false);
+    for (const host::Folder::Listed& e : listing) {
+      const auto it = d->by_name.find(e.name);
+      if (it != d->by_name.end() && d->slots[it->second].kind == SlotKind::kEntry) {
+        Slot& s = d->slots[it->second];
+        s.live = true;
+        s.host_name = e.host_name;
+        seen[it->second] = true;
+      } else {
+        append(*d, e.name, e.host_name, SlotKind::kEntry);
+      }
+    }
+    for (size_t i = 0; i < seen.size(); ++i) {
+      if (!seen[i] && d->slots[i].kind == SlotKind::kEntry) d->slots[i].live = false;
+    }
+  }
+  d->rel = rel;
+  d->fd = std::move(fd);
+  d->last_use = ++clock_;
+  return *d;
+}
+
+SearchDirectories::Directory* SearchDirectories::find(uint16_t id) {
+  for (const auto& r : records_) {
+    if (r->id == id) {
+      r->last_use = ++clock_;
+      return r.get();
+    }
+  }
+  return nullptr;
+}
+
+void SearchDirectories::added(const struct stat& dir, const FcbName& name, const std::string& host_name) {
+  for (const auto& r : records_) {
+    if (r->dev != dir.st_dev || r->ino != dir.st_ino) continue;
+    const auto it = r->by_name.find(name);
+    if (it != r->by_name.end() && r->slots[it->second].kind == SlotKind::kEntry) {
+      r->slots[it->second].live = true;
+      r->slots[it->second].host_name = host_name;
+    } else {
+      append(*r, name, host_name, SlotKind::kEntry);
+    }
+  }
+}
+
+void SearchDirectories::removed(const struct stat& dir, const FcbName& name) {
+  for (const auto& r : records_) {
+    if (r->dev != dir.st_dev || r->ino != dir.st_ino) continue;
+    const auto it = r->by_name.find(name);
+    if (it != r->by_name.end() && r->slots[it->second].kind == SlotKind::kEntry)
+      r->slots[it->second].live = false;
+  }
+}
+
+// Within one directory DOS renames an entry where it stands.
+void SearchDirectories::renamed(const struct stat& dir, const FcbName& from, const FcbName& to,
+                                const std::string& host_name) {
+  for (const auto& r : records_) {
+    if (r->dev != dir.st_dev || r->ino != dir.st_ino) continue;
+    const auto it = r->by_name.find(from);
+    if (it == r->by_name.end() || r->slots[it->second].kind != SlotKind::kEntry) {
+      const auto to_it = r->by_name.find(to);
+      if (to_it != r->by_name.end() && r->slots[to_it->second].kind == SlotKind::kEntry) {
+        r->slots[to_it->second].live = true;
+        r->slots[to_it->second].host_name = host_name;
+      } else {
+        append(*r, to, host_name, SlotKind::kEntry);
+      }
+      continue;
+    }
+    const uint32_t slot = it->second;
+    r->by_name.erase(it);
+    r->slots[slot].name = to;
+    r->slots[slot].host_name = host_name;
+    r->slots[slot].live = true;
+    r->by_name[to] = slot;
+  }
+}
+
+}  // namespace pc::dos
