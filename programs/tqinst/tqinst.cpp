@@ -1,5 +1,6 @@
 #include "programs/tqinst/tqinst.hpp"
 
+#include "extlib/dirs/dirs.hpp"
 #include "extlib/doserr/dos_error.hpp"
 #include "extlib/sysinfo/sysinfo.hpp"
 #include "pc/memory_map.hpp"
@@ -13,6 +14,13 @@ constexpr CallableEntry kSymbols[] = {
     {"FERROR", &extlib::FERROR},
 
     // drives and directories
+    {"CURDRIVE", &extlib::CURDRIVE},
+    {"DISKSPACE", &extlib::DISKSPACE},
+    {"CURDIR", &extlib::CURDIR},
+    {"CHDIR", &extlib::CHDIR},
+    {"SETDRIVE", &extlib::SETDRIVE},
+    {"ISDIR", &extlib::ISDIR},
+    {"MKDIR", &extlib::MKDIR},
 
     // file search
 
