@@ -44,8 +44,9 @@ TEST(CurdirTest, GivesTheNamedDrivesDirectoryWithAnUpperCaseLetter) {
       {{text("Z")}, "", 15},
   };
   TwoDrives drives;
-  for (const CurdirCase& c : cases) {
-    SCOPED_TRACE(c.result);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const CurdirCase& c = cases[i];
+    SCOPED_TRACE("case " + std::to_string(i));
     Session s(drives.profile());
     ASSERT_TRUE(dos_chdir(s, "C:\\DATA\\2024"));
     ASSERT_TRUE(dos_chdir(s, "D:\\WORK"));
@@ -158,7 +159,9 @@ TEST(DiskspaceTest, TheDriveNamedOrTheCurrentOne) {
       {{text("\\")}, 102400, 3},
       {{text("c:\\x")}, 102400, 3},
   };
-  for (const auto& c : cases) {
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE("case " + std::to_string(i));
     std::vector<rt::Argument> args = c.args;
     dos.clear();
     EXPECT_EQ(s.call(extlib::DISKSPACE, args, "DISKSPACE").number, c.free);
@@ -200,7 +203,9 @@ TEST(SetdriveTest, SelectsTheNamedDriveOrTheCurrentOneAgain) {
       {{text("a")}, false, 'C', 0},
   };
   TwoDrives drives;
-  for (const auto& c : cases) {
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE("case " + std::to_string(i));
     Session s(drives.profile());
     DosRecorder dos(s);
     s.lib().dos_error.last_code = kStale;
