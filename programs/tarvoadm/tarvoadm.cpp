@@ -1,5 +1,6 @@
 #include "programs/tarvoadm/tarvoadm.hpp"
 
+#include "extlib/dirs/dirs.hpp"
 #include "extlib/doserr/dos_error.hpp"
 #include "extlib/mouse/mouse.hpp"
 #include "extlib/sysinfo/sysinfo.hpp"
@@ -14,6 +15,9 @@ constexpr CallableEntry kSymbols[] = {
     {"FERROR", &extlib::FERROR},
 
     // drives and directories
+    {"CURDRIVE", &extlib::CURDRIVE},
+    {"DISKSPACE", &extlib::DISKSPACE},
+    {"CURDIR", &extlib::CURDIR},
 
     // file search
 

@@ -1,5 +1,6 @@
 #include "programs/tarvofs/tarvofs.hpp"
 
+#include "extlib/dirs/dirs.hpp"
 #include "extlib/doserr/dos_error.hpp"
 #include "extlib/handover/setprog.hpp"
 #include "extlib/mouse/mouse.hpp"
@@ -15,6 +16,11 @@ constexpr CallableEntry kSymbols[] = {
     {"FERROR", &extlib::FERROR},
 
     // drives and directories
+    {"CURDRIVE", &extlib::CURDRIVE},
+    {"DISKSPACE", &extlib::DISKSPACE},
+    {"CURDIR", &extlib::CURDIR},
+    {"CHDIR", &extlib::CHDIR},
+    {"SETDRIVE", &extlib::SETDRIVE},
 
     // file search
 
