@@ -1,6 +1,7 @@
 #include "programs/tarvoadm/tarvoadm.hpp"
 
 #include "extlib/doserr/dos_error.hpp"
+#include "extlib/files/files.hpp"
 #include "extlib/sysinfo/sysinfo.hpp"
 #include "pc/memory_map.hpp"
 
@@ -11,6 +12,17 @@ namespace {
 constexpr CallableEntry kSymbols[] = {
     // files and the error code
     {"FERROR", &extlib::FERROR},
+    {"FOPEN", &extlib::FOPEN},
+    {"FCREATE", &extlib::FCREATE},
+    {"FREAD", &extlib::FREAD},
+    {"FWRITE", &extlib::FWRITE},
+    {"FSEEK", &extlib::FSEEK},
+    {"FCLOSE", &extlib::FCLOSE},
+    {"FERASE", &extlib::FERASE},
+    {"FRENAME", &extlib::FRENAME},
+    {"FPROTECT", &extlib::FPROTECT},
+    {"FUNPROTECT", &extlib::FUNPROTECT},
+    {"HANDLES", &extlib::HANDLES},
 
     // drives and directories
 

@@ -1,6 +1,7 @@
 #include "programs/tarvofs/tarvofs.hpp"
 
 #include "extlib/doserr/dos_error.hpp"
+#include "extlib/files/files.hpp"
 #include "extlib/handover/setprog.hpp"
 #include "extlib/sysinfo/sysinfo.hpp"
 #include "pc/memory_map.hpp"
@@ -12,6 +13,16 @@ namespace {
 constexpr CallableEntry kSymbols[] = {
     // files and the error code
     {"FERROR", &extlib::FERROR},
+    {"FOPEN", &extlib::FOPEN},
+    {"FCREATE", &extlib::FCREATE},
+    {"FREAD", &extlib::FREAD},
+    {"FWRITE", &extlib::FWRITE},
+    {"FSEEK", &extlib::FSEEK},
+    {"FCLOSE", &extlib::FCLOSE},
+    {"FERASE", &extlib::FERASE},
+    {"FRENAME", &extlib::FRENAME},
+    {"FSETATTR", &extlib::FSETATTR},
+    {"HANDLES", &extlib::HANDLES},
 
     // drives and directories
 

@@ -1,6 +1,7 @@
 #include "programs/tqinst/tqinst.hpp"
 
 #include "extlib/doserr/dos_error.hpp"
+#include "extlib/files/files.hpp"
 #include "extlib/sysinfo/sysinfo.hpp"
 #include "pc/memory_map.hpp"
 
@@ -11,6 +12,15 @@ namespace {
 constexpr CallableEntry kSymbols[] = {
     // files and the error code
     {"FERROR", &extlib::FERROR},
+    {"FOPEN", &extlib::FOPEN},
+    {"FCREATE", &extlib::FCREATE},
+    {"FREAD", &extlib::FREAD},
+    {"FWRITE", &extlib::FWRITE},
+    {"FSEEK", &extlib::FSEEK},
+    {"FCLOSE", &extlib::FCLOSE},
+    {"FERASE", &extlib::FERASE},
+    {"FRENAME", &extlib::FRENAME},
+    {"FUNPROTECT", &extlib::FUNPROTECT},
 
     // drives and directories
 
