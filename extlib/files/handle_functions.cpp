@@ -41,26 +41,17 @@ void FCREATE(Library& lib) {
 
 // The bytes go into the characters of the caller's text, at most as many as it holds. Only a text passed
 // by reference is the caller's own to overwrite; a text passed by value may share its bytes with other
-// variables, so the read goes into a block of the library's own, and the caller sees the count and the new
-// file position but no bytes.
+// variables, so it takes none, like an argument that is not text: the count becomes 0 and DOS reads
+// nothing, which leaves the file position where it was. Reading into a copy instead would consume bytes
+// of the file that the caller never gets.
 void FREAD(Library& lib) {
   host::ExtensionInterface& host = lib.host;
   const uint16_t handle = word_arg(lib, 1);
-  const uint16_t length = text_length(lib, 2);
+  const bool own_text = (host.arg_count(2) & host::kTypeByReference) != 0;
+  const uint16_t room = own_text ? text_length(lib, 2) : uint16_t{0};
   uint16_t count = word_arg(lib, 3);
-  if (count > length) count = length;
-
-  uint16_t done = 0;
-  if (count == 0) {
-    done = file_read(lib, handle, arg_text_or_empty(lib, 2), 0);
-  } else if ((host.arg_count(2) & host::kTypeByReference) != 0) {
-    done = file_read(lib, handle, host.arg_text(2), count);
-  } else {
-    const pc::FarPtr copy = host.host_alloc(count);
-    done = file_read(lib, handle, copy, count);
-    host.host_free(copy);
-  }
-  host.post_long(signed_count(done));
+  if (count > room) count = room;
+  host.post_long(signed_count(file_read(lib, handle, arg_text_or_empty(lib, 2), count)));
 }
 
 // The count defaults to the text's length and never exceeds it.

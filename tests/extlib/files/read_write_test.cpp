@@ -169,38 +169,36 @@ TEST(ReadIntoTextTest, ACountLargerThanTheTextIsCutToItsLength) {
   EXPECT_EQ(s.number(extlib::FSEEK, {num(h), num(0), num(1)}, "FSEEK"), 4);
 }
 
-// A text passed by value may share its bytes with other variables: the read goes into a copy of the
-// library's own, so the caller gets the count and the new position, and its text stays as it was (the
-// run time would fail the call otherwise).
-TEST(ReadIntoTextTest, ATextPassedByValueIsNeverWritten) {
-  FilesSession s;
-  s.c_dir().write("F.DAT", "0123456789");
-  const double h = s.open("F.DAT");
-  const size_t blocks = s.runtime().heap().live_blocks();
-  EXPECT_EQ(s.number(extlib::FREAD, {num(h), text("abcdef"), num(4)}, "FREAD"), 4);
-  EXPECT_EQ(s.ferror(), 0);
-  EXPECT_EQ(s.runtime().heap().live_blocks(), blocks) << "the copy is released";
-  EXPECT_EQ(s.number(extlib::FSEEK, {num(h), num(0), num(1)}, "FSEEK"), 4);
-}
-
-// Without a text there is nothing to read into: DOS is asked for no byte, and the position stays.
-TEST(ReadIntoTextTest, ASecondArgumentThatIsNotTextReadsNothing) {
-  const std::vector<rt::Argument> seconds[] = {{num(5)}, {nil()}, {logical(true)}};
+// A text passed by value, and a second argument that is not text at all, leave nothing to read into
+// that is the caller's own: DOS is asked for no byte, the file position stays, and the count is 0. A text
+// passed by value may share its bytes with other variables; the run time would fail the call had it
+// changed.
+TEST(ReadIntoTextTest, WithoutATextOfItsOwnTheCallerGetsNoByte) {
+  rt::Value number = rt::Value::of_number(4);
+  const std::vector<rt::Argument> seconds[] = {
+      {text("abcdef")}, {num(5)}, {nil()}, {logical(true)}, {ref(number)},
+  };
   int i = 0;
   for (const std::vector<rt::Argument>& second : seconds) {
     SCOPED_TRACE(i++);
     FilesSession s;
     s.c_dir().write("F.DAT", "0123456789");
     const double h = s.open("F.DAT");
+    s.lib().dos_error.last_code = 7;
     s.trace();
     std::vector<rt::Argument> args{num(h)};
     args.insert(args.end(), second.begin(), second.end());
-    args.push_back(num(5));
+    args.push_back(num(4));
     EXPECT_EQ(s.number(extlib::FREAD, args, "FREAD"), 0);
     ASSERT_EQ(s.machine().trace().count(0x21, 0x3F), 1u);
     EXPECT_EQ(s.machine().trace().events()[0].before.cx, 0);
+    EXPECT_EQ(s.ferror(), 0);
     EXPECT_EQ(s.number(extlib::FSEEK, {num(h), num(0), num(1)}, "FSEEK"), 0);
+    args[0] = num(12);
+    EXPECT_EQ(s.number(extlib::FREAD, args, "FREAD"), 0);
+    EXPECT_EQ(s.ferror(), 6) << "a handle that is not open is still DOS's to report";
   }
+  EXPECT_EQ(number.number, 4);
 }
 
 // A count that is missing or not a number reads as 0.
