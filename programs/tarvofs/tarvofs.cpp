@@ -2,6 +2,7 @@
 
 #include "extlib/dirs/dirs.hpp"
 #include "extlib/doserr/dos_error.hpp"
+#include "extlib/files/files.hpp"
 #include "extlib/handover/setprog.hpp"
 #include "extlib/mouse/mouse.hpp"
 #include "extlib/sysinfo/sysinfo.hpp"
@@ -14,6 +15,16 @@ namespace {
 constexpr CallableEntry kSymbols[] = {
     // files and the error code
     {"FERROR", &extlib::FERROR},
+    {"FOPEN", &extlib::FOPEN},
+    {"FCREATE", &extlib::FCREATE},
+    {"FREAD", &extlib::FREAD},
+    {"FWRITE", &extlib::FWRITE},
+    {"FSEEK", &extlib::FSEEK},
+    {"FCLOSE", &extlib::FCLOSE},
+    {"FERASE", &extlib::FERASE},
+    {"FRENAME", &extlib::FRENAME},
+    {"FSETATTR", &extlib::FSETATTR},
+    {"HANDLES", &extlib::HANDLES},
 
     // drives and directories
     {"CURDRIVE", &extlib::CURDRIVE},
