@@ -1,6 +1,7 @@
 #include "programs/tqinst/tqinst.hpp"
 
 #include "extlib/doserr/dos_error.hpp"
+#include "extlib/search/search.hpp"
 #include "extlib/sysinfo/sysinfo.hpp"
 #include "pc/memory_map.hpp"
 
@@ -15,6 +16,9 @@ constexpr CallableEntry kSymbols[] = {
     // drives and directories
 
     // file search
+    {"FILECOUNT", &extlib::FILECOUNT},
+    {"FINDFIRST", &extlib::FINDFIRST},
+    {"FINDNEXT", &extlib::FINDNEXT},
 
     // screen: boxes and shadows
 
