@@ -72,7 +72,7 @@ pc::FarPtr find_first(Library& lib, pc::FarPtr specification, int16_t attribute,
   s.search_attribute = word;
   const pc::Regs r = search_dos::find_first(lib, specification, word & search_attr::kDosBits);
   // A specification that DOS refuses (no such drive or path) leaves no search of its own to continue.
-  s.search_open = !r.cf || r.ax == search_dos::kNoMoreFiles ? 1 : 0;
+  s.search_open = (!r.cf || r.ax == search_dos::kNoMoreFiles) ? 1 : 0;
   return finish_step(lib, r, out);
 }
 

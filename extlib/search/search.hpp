@@ -13,7 +13,7 @@ namespace extlib {
 
 struct Library;
 
-// Bits of the attribute word beyond DOS's search attribute (bits 0-6).
+// The attribute word: bits 0-6 are the search attribute that DOS receives, the higher ones the library's.
 namespace search_attr {
 constexpr uint16_t kDosBits = 0x007F;    // what DOS receives in CX
 constexpr uint16_t kAcceptAll = 0x0080;  // every entry that DOS returns
