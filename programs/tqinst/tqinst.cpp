@@ -4,6 +4,7 @@
 #include "extlib/doserr/dos_error.hpp"
 #include "extlib/files/files.hpp"
 #include "extlib/mouse/mouse.hpp"
+#include "extlib/search/search.hpp"
 #include "extlib/sysinfo/sysinfo.hpp"
 #include "pc/memory_map.hpp"
 
@@ -34,6 +35,9 @@ constexpr CallableEntry kSymbols[] = {
     {"MKDIR", &extlib::MKDIR},
 
     // file search
+    {"FILECOUNT", &extlib::FILECOUNT},
+    {"FINDFIRST", &extlib::FINDFIRST},
+    {"FINDNEXT", &extlib::FINDNEXT},
 
     // screen: boxes and shadows
 
