@@ -7,12 +7,17 @@ namespace pc {
 
 Memory::Memory() : bytes_(kSize, 0) {}
 
+// A run of bytes that needs no wrap-around and that no watcher wants to see can be copied in one go.
+bool Memory::plain_run(FarPtr p, uint32_t count) const {
+  const uint32_t start = p.linear();
+  if (static_cast<uint32_t>(p.off) + count > 0x10000 || start + count > kSize) return false;
+  return watcher_ == nullptr || start + count <= watch_first_ || start > watch_last_;
+}
+
 FarPtr Memory::fill16(FarPtr p, uint16_t count, uint16_t cell) {
-  // Without a watcher and away from the segment's end this is one plain store of the whole run.
   const uint32_t bytes = static_cast<uint32_t>(count) * 2;
   const uint32_t start = p.linear();
-  if ((watcher_ == nullptr || start + bytes <= watch_first_ || start > watch_last_) &&
-      static_cast<uint32_t>(p.off) + bytes <= 0x10000 && start + bytes <= kSize) {
+  if (plain_run(p, bytes)) {
     uint8_t* out = bytes_.data() + start;
     const uint8_t lo = static_cast<uint8_t>(cell & 0xFF);
     const uint8_t hi = static_cast<uint8_t>(cell >> 8);
@@ -34,9 +39,9 @@ FarPtr Memory::fill16(FarPtr p, uint16_t count, uint16_t cell) {
 }
 
 void Memory::copy_out(FarPtr p, uint8_t* dst, uint32_t count) const {
-  const uint32_t start = p.linear();
-  if (watcher_ == nullptr && static_cast<uint32_t>(p.off) + count <= 0x10000 && start + count <= kSize) {
-    std::memcpy(dst, bytes_.data() + start, count);
+  if (count == 0) return;
+  if (plain_run(p, count)) {
+    std::memcpy(dst, bytes_.data() + p.linear(), count);
     return;
   }
   for (uint32_t i = 0; i < count; ++i)
@@ -44,9 +49,9 @@ void Memory::copy_out(FarPtr p, uint8_t* dst, uint32_t count) const {
 }
 
 void Memory::copy_in(FarPtr p, const uint8_t* src, uint32_t count) {
-  const uint32_t start = p.linear();
-  if (watcher_ == nullptr && static_cast<uint32_t>(p.off) + count <= 0x10000 && start + count <= kSize) {
-    std::memcpy(bytes_.data() + start, src, count);
+  if (count == 0) return;
+  if (plain_run(p, count)) {
+    std::memcpy(bytes_.data() + p.linear(), src, count);
     return;
   }
   for (uint32_t i = 0; i < count; ++i)
@@ -66,7 +71,7 @@ void Memory::store(FarPtr p, const std::string& bytes) {
 uint32_t Memory::cstring_length(FarPtr p, uint32_t max_length) const {
   const uint32_t start = p.linear();
   const uint32_t span = std::min<uint32_t>(max_length, 0x10000u - p.off);
-  if (watcher_ == nullptr && start + span <= kSize) {
+  if (plain_run(p, span)) {
     const void* zero = std::memchr(bytes_.data() + start, 0, span);
     if (zero != nullptr)
       return static_cast<uint32_t>(static_cast<const uint8_t*>(zero) - (bytes_.data() + start));

@@ -71,6 +71,7 @@ class Memory {
   }
 
  private:
+  bool plain_run(FarPtr p, uint32_t count) const;
   void notify(uint32_t a, bool write) const {
     if (watcher_ != nullptr && a >= watch_first_ && a <= watch_last_) watcher_->on_access(a, write);
   }

@@ -72,4 +72,21 @@ TEST(MemoryTest, WatcherSeesEveryAccessInItsRangeOnly) {
   EXPECT_EQ(w.reads, 1);
 }
 
+TEST(MemoryTest, CopiesOutsideTheWatchedRangeAreNotSeenAndEmptyCopiesDoNothing) {
+  pc::Memory m;
+  CountingWatcher w;
+  m.set_watcher(&w, 0xB8000, 0xBFFFF);
+  const uint8_t bytes[4] = {1, 2, 3, 4};
+  uint8_t back[4] = {};
+  m.copy_in({0x1000, 0}, bytes, 4);
+  m.copy_out({0x1000, 0}, back, 4);
+  EXPECT_EQ(w.writes + w.reads, 0);
+  EXPECT_EQ(back[3], 4);
+  m.copy_in({0xB800, 0}, bytes, 4);
+  EXPECT_EQ(w.writes, 4);
+  m.copy_in({0x1000, 0}, nullptr, 0);
+  m.copy_out({0x1000, 0}, nullptr, 0);
+  EXPECT_EQ(m.read8({0x1000, 0}), 1);
+}
+
 }  // namespace

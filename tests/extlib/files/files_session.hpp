@@ -90,22 +90,7 @@ class FilesSession : public support::Session {
   }
 
  private:
-  // The modelled DOS's read (3Fh) of zero bytes from a file hands memcpy a null source, which the
-  // sanitizer stops at. Until that is mended in the kernel, such a read is answered here as DOS documents
-  // it: nothing moves and AX = 0 on a handle that is open, DOS's own failure on one that is not (found with
-  // a seek of 0 from the current position, which changes nothing). Every other call goes to the kernel.
-  void forward(pc::Regs& r) {
-    if (r.ah() == 0x3F && r.cx == 0) {
-      pc::Regs probe;
-      probe.ax = 0x4201;
-      probe.bx = r.bx;
-      pc().dos().call(probe);
-      r.cf = probe.cf;
-      r.ax = probe.cf ? probe.ax : uint16_t{0};
-      return;
-    }
-    pc().dos().call(r);
-  }
+  void forward(pc::Regs& r) { pc().dos().call(r); }
 
   void with_name(const std::string& name, pc::Regs& r) {
     const auto block = runtime().heap().allocate(static_cast<uint32_t>(name.size() + 1));
