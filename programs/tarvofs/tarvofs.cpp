@@ -1,5 +1,7 @@
 #include "programs/tarvofs/tarvofs.hpp"
 
+#include "extlib/box/box.hpp"
+#include "extlib/box/shadow.hpp"
 #include "extlib/doserr/dos_error.hpp"
 #include "extlib/handover/setprog.hpp"
 #include "pc/memory_map.hpp"
@@ -17,6 +19,8 @@ constexpr CallableEntry kSymbols[] = {
     // file search
 
     // screen: boxes and shadows
+    {"BOX", &extlib::BOX},
+    {"SHADOWTYPE", &extlib::SHADOWTYPE},
 
     // mouse
 
