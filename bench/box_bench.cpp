@@ -3,11 +3,9 @@
 // cell; the program says whether it did and fails when it did not.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <iostream>
-#include <map>
-#include <set>
-#include <string>
 
 #include "extlib/box/box.hpp"
 #include "extlib/library.hpp"
@@ -21,6 +19,7 @@ namespace {
 constexpr uint16_t kRows = 25;
 constexpr uint16_t kColumns = 80;
 constexpr double kScreenCells = kRows * kColumns;
+constexpr size_t kScreenBytes = 2 * kRows * kColumns;
 constexpr double kAllowedRatio = 4.0;
 
 // A program that has just started on a VGA in 80 x 25 colour text mode.
@@ -33,6 +32,11 @@ struct Screen {
   }
   static extlib::LinkInfo link() { return programs::link_info(programs::ProgramDefinition{image(), {}}); }
   uint8_t* video() { return pc.machine().memory().raw() + (pc::memory_map::kColourTextSegment << 4); }
+
+  // The whole screen: frame along its border, space fill; the default shadow (lower left) falls off it.
+  void full_screen_box(int16_t attribute) {
+    extlib::box_draw(lib, 0, 0, kRows - 1, kColumns - 1, pc::kNullPtr, attribute);
+  }
 
   pc::ModelledPc pc;
   rt::Runtime runtime;
@@ -49,19 +53,18 @@ void BM_Memset(benchmark::State& state) {
   uint8_t* video = s.video();
   uint8_t value = 0;
   for (auto _ : state) {
-    std::memset(video, value++, static_cast<size_t>(kScreenCells) * 2);
+    std::memset(video, value++, kScreenBytes);
     benchmark::ClobberMemory();
   }
   report_cells(state, kScreenCells);
 }
 BENCHMARK(BM_Memset);
 
-// The whole screen: frame along its border, space fill; the default shadow (lower left) falls off it.
 void BM_BoxFullScreen(benchmark::State& state) {
   Screen s;
   int16_t attribute = 0x1F;
   for (auto _ : state) {
-    extlib::box_draw(s.lib, 0, 0, kRows - 1, kColumns - 1, pc::kNullPtr, attribute);
+    s.full_screen_box(attribute);
     attribute = static_cast<int16_t>(attribute ^ 0x11);
     benchmark::ClobberMemory();
   }
@@ -70,7 +73,7 @@ void BM_BoxFullScreen(benchmark::State& state) {
 BENCHMARK(BM_BoxFullScreen);
 
 // One row and one column smaller, so that the lower-left shadow is drawn on the screen's last row and first
-// column: 24 x 79 box cells and 24 + 78 shadow cells, each shadow cell read back and written.
+// column: 24 x 79 box cells and 24 + 78 shadow cells, each shadow cell read back and written on its own.
 void BM_BoxWithShadow(benchmark::State& state) {
   Screen s;
   int16_t attribute = 0x1F;
@@ -83,25 +86,45 @@ void BM_BoxWithShadow(benchmark::State& state) {
 }
 BENCHMARK(BM_BoxWithShadow);
 
-// Shows the runs as the console does and keeps each one's cells per second for the verdict.
-class CellRateReporter : public benchmark::ConsoleReporter {
+// The bound itself: batches of memsets and of full-screen boxes timed in turn on the same screen, so that
+// both see the same state of a busy machine; the counter is the box's cost per cell over the memset's.
+void BM_BoxAgainstMemset(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kBatch = 64;
+  Screen s;
+  uint8_t* video = s.video();
+  Clock::duration memset_time{}, box_time{};
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      std::memset(video, i, kScreenBytes);
+      benchmark::ClobberMemory();
+    }
+    const Clock::time_point t1 = Clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      s.full_screen_box(static_cast<int16_t>(i));
+      benchmark::ClobberMemory();
+    }
+    box_time += Clock::now() - t1;
+    memset_time += t1 - t0;
+  }
+  state.counters["ratio"] = static_cast<double>(box_time.count()) /
+                            static_cast<double>(memset_time.count() > 0 ? memset_time.count() : 1);
+}
+BENCHMARK(BM_BoxAgainstMemset)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// Shows the runs as the console does and keeps the median ratio of the paired runs for the verdict.
+class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      const auto it = r.counters.find("cells");
+      const auto it = r.counters.find("ratio");
       if (it == r.counters.end()) continue;
-      const std::string& name = r.run_name.function_name;
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        rate[name] = it->second.value;
-        medians.insert(name);
-      } else if (r.run_type == Run::RT_Iteration && medians.count(name) == 0) {
-        rate[name] = it->second.value;
-      }
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") ratio = it->second.value;
     }
   }
-  std::set<std::string> medians;
-  std::map<std::string, double> rate;
+  double ratio = -1;
 };
 
 }  // namespace
@@ -109,26 +132,12 @@ class CellRateReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  CellRateReporter reporter;
+  RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-
-  const auto memset_rate = reporter.rate.find("BM_Memset");
-  if (memset_rate == reporter.rate.end()) return 0;  // filtered out: nothing to compare with
-  int status = 0;
-  for (const auto& [name, rate] : reporter.rate) {
-    if (name == "BM_Memset" || rate <= 0) continue;
-    const double ratio = memset_rate->second / rate;
-    // The shadow's cells are read back and written one at a time, so only the full-screen box is held to
-    // the bound.
-    const bool bounded = name == "BM_BoxFullScreen";
-    const bool within = ratio <= kAllowedRatio;
-    std::cout << name << ": " << rate << " cells/s, " << ratio << " times the memset's cost per cell";
-    if (bounded) {
-      std::cout << (within ? " (within " : " (more than ") << kAllowedRatio << ")";
-      if (!within) status = 1;
-    }
-    std::cout << "\n";
-  }
-  return status;
+  if (reporter.ratio < 0) return 0;  // filtered out: nothing to judge
+  const bool within = reporter.ratio <= kAllowedRatio;
+  std::cout << "full-screen box: " << reporter.ratio << " times the memset's cost per cell ("
+            << (within ? "within " : "more than ") << kAllowedRatio << ")\n";
+  return within ? 0 : 1;
 }

@@ -7,6 +7,6 @@ status=0
 
 # screen: boxes and shadows
 echo "== boxes and shadows"
-"$build/bin/box_bench" --benchmark_min_time=0.2 --benchmark_repetitions=5 || status=1
+"$build/bin/box_bench" --benchmark_min_time=0.2 || status=1
 
 exit "$status"

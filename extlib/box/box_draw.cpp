@@ -13,14 +13,10 @@ namespace {
 constexpr uint8_t kSpace = 0x20;
 constexpr uint16_t kCellBytes = 2;
 
-// The top or bottom edge between the corners: edge characters, or the title laid out on them, which then
-// fills exactly the inner width. A centred title leaves an odd remainder behind it.
-void add_edge(const BoxStyle& box, CellWriter& row, uint16_t inner_width, uint8_t edge, uint8_t attribute,
-              bool titled) {
-  if (!titled) {
-    row.fill(inner_width, edge, attribute);
-    return;
-  }
+// The title laid out on the top or bottom edge between the corners, filling exactly the inner width with
+// the edge's characters around it. A centred title leaves an odd remainder behind it.
+void add_titled_edge(const BoxStyle& box, CellWriter& row, uint16_t inner_width, uint8_t edge,
+                     uint8_t attribute) {
   const uint16_t shown = box.title_length < inner_width ? box.title_length : inner_width;
   const bool centred = box.title_position == 1 || box.title_position == -1;
   const uint16_t lead = centred ? static_cast<uint16_t>((inner_width - shown) / 2) : 0;
@@ -62,18 +58,22 @@ void box_draw(Library& lib, int16_t top, int16_t left, int16_t bottom, int16_t r
       static_cast<uint16_t>(v.row_start[static_cast<uint8_t>(r.top)] + kCellBytes * r.left);
   CellWriter w(lib);
   w.move_to(row_position);
-  w.fill(1, f[BoxStyle::kTopLeft], attr);
-  if (inner_width != 0)
-    add_edge(box, w, inner_width, f[BoxStyle::kTop], attr, titled && box.title_position >= 0);
-  if (has_right) w.fill(1, f[BoxStyle::kTopRight], attr);
+  if (titled && box.title_position >= 0 && inner_width != 0) {
+    w.fill(1, f[BoxStyle::kTopLeft], attr);
+    add_titled_edge(box, w, inner_width, f[BoxStyle::kTop], attr);
+    if (has_right) w.fill(1, f[BoxStyle::kTopRight], attr);
+  } else {
+    w.frame_row(f[BoxStyle::kTopLeft], inner_width, f[BoxStyle::kTop], has_right, f[BoxStyle::kTopRight],
+                attr);
+  }
 
   const auto add_inner_row = [&] {
-    w.fill(1, f[BoxStyle::kLeft], attr);
     if (fill != 0) {
-      w.fill(inner_width, fill, attr);
-    } else {
-      w.skip(inner_width);  // the interior keeps its characters and attributes
+      w.frame_row(f[BoxStyle::kLeft], inner_width, fill, has_right, f[BoxStyle::kRight], attr);
+      return;
     }
+    w.fill(1, f[BoxStyle::kLeft], attr);
+    w.skip(inner_width);  // the interior keeps its characters and attributes
     if (has_right) w.fill(1, f[BoxStyle::kRight], attr);
   };
   for (uint16_t i = 0; i < inner_rows; ++i) {
@@ -91,10 +91,14 @@ void box_draw(Library& lib, int16_t top, int16_t left, int16_t bottom, int16_t r
   if (has_bottom) {
     row_position = static_cast<uint16_t>(row_position + v.bytes_per_row);
     w.move_to(row_position);
-    w.fill(1, f[BoxStyle::kBottomLeft], attr);
-    if (inner_width != 0)
-      add_edge(box, w, inner_width, f[BoxStyle::kBottom], attr, titled && box.title_position <= 0);
-    if (has_right) w.fill(1, f[BoxStyle::kBottomRight], attr);
+    if (titled && box.title_position <= 0 && inner_width != 0) {
+      w.fill(1, f[BoxStyle::kBottomLeft], attr);
+      add_titled_edge(box, w, inner_width, f[BoxStyle::kBottom], attr);
+      if (has_right) w.fill(1, f[BoxStyle::kBottomRight], attr);
+    } else {
+      w.frame_row(f[BoxStyle::kBottomLeft], inner_width, f[BoxStyle::kBottom], has_right,
+                  f[BoxStyle::kBottomRight], attr);
+    }
   }
   w.flush();
 

@@ -17,20 +17,44 @@ uint16_t make_cell(uint8_t character, uint8_t attribute) {
 
 CellWriter::CellWriter(Library& lib) : lib_(lib), snow_(lib.video.snow != 0) {}
 
-void CellWriter::move_to(uint16_t position) {
-  if (size_ != 0 && position != position_) store_gathered();
-  if (size_ == 0) start_ = position;
-  position_ = position;
-  row_mark_ = size_;
-  row_whole_ = true;
-}
-
 void CellWriter::fill_synchronised(uint16_t count, uint8_t character, uint8_t attribute) {
   const uint16_t cell = make_cell(character, attribute);
   for (uint16_t i = 0; i < count; ++i) {
     video_sync_store_cell(lib_, position_, cell);
     position_ = static_cast<uint16_t>(position_ + kCellBytes);
   }
+}
+
+void CellWriter::frame_row(uint8_t first, uint16_t count, uint8_t middle, bool with_last, uint8_t last,
+                           uint8_t attribute) {
+  const uint32_t cells = 1u + count + (with_last ? 1u : 0u);
+  if (snow_ || size_ + cells > kCapacity) {
+    fill(1, first, attribute);
+    fill(count, middle, attribute);
+    if (with_last) fill(1, last, attribute);
+    return;
+  }
+  uint8_t* out = bytes_.data() + kCellBytes * size_;
+  out[0] = first;
+  out[1] = attribute;
+  std::array<uint8_t, 8> four;
+  for (size_t i = 0; i < four.size(); i += 2) {
+    four[i] = middle;
+    four[i + 1] = attribute;
+  }
+  uint64_t word = 0;
+  std::memcpy(&word, four.data(), sizeof word);
+  // Whole words; the last may reach past the middle cells, into the last cell, written afterwards, or into
+  // the room behind the cells.
+  const uint32_t length = static_cast<uint32_t>(kCellBytes) * count;
+  for (uint32_t done = 0; done < length; done += static_cast<uint32_t>(sizeof word))
+    std::memcpy(out + kCellBytes + done, &word, sizeof word);
+  if (with_last) {
+    out[kCellBytes + length] = last;
+    out[kCellBytes + length + 1] = attribute;
+  }
+  size_ = static_cast<uint16_t>(size_ + cells);
+  position_ = static_cast<uint16_t>(position_ + kCellBytes * cells);
 }
 
 void CellWriter::title(uint16_t count) {

@@ -29,6 +29,10 @@ class CellWriter {
   // count cells of one character and attribute. Inline, so that the runs of a row are gathered without a
   // call each.
   void fill(uint16_t count, uint8_t character, uint8_t attribute);
+  // A row of a frame, in one attribute: a cell of first, count cells of middle and, when with_last is set,
+  // a cell of last. The commonest row in one call, its cells gathered in one go.
+  void frame_row(uint8_t first, uint16_t count, uint8_t middle, bool with_last, uint8_t last,
+                 uint8_t attribute);
   // The first count characters of the title in the title attribute; never more than the title has.
   void title(uint16_t count);
   // count cells that keep what they show.
@@ -58,6 +62,14 @@ class CellWriter {
   // As in video memory: character, attribute, character, ...; then room for a fill's last word to overrun.
   alignas(64) std::array<uint8_t, 2 * kCapacity + 16> bytes_;
 };
+
+inline void CellWriter::move_to(uint16_t position) {
+  if (size_ != 0 && position != position_) store_gathered();
+  if (size_ == 0) start_ = position;
+  position_ = position;
+  row_mark_ = size_;
+  row_whole_ = true;
+}
 
 inline void CellWriter::fill(uint16_t count, uint8_t character, uint8_t attribute) {
   if (snow_) {

@@ -87,8 +87,8 @@ TEST(BoxEndToEnd, StartUpSample) {
           s += "═";
         return s;
       }() + "╗");
-  // Rows 12 and 13 (a row r is line 3 + r): the company panel's bottom edge with its grey shadow column, the station panel's
-  // shadow of shade characters two columns wide.
+  // Rows 12 and 13 (a row r is line 3 + r): the company panel's bottom edge with its grey shadow column, the
+  // station panel's shadow of shade characters two columns wide.
   EXPECT_EQ(lines[15].substr(0, 3 * 6), "║░░░░░");
   EXPECT_NE(lines[15].find("└─────────────────────┘▓▓"), std::string::npos);
   EXPECT_NE(lines[16].find("┘░░░░░░░▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▓▓"), std::string::npos);

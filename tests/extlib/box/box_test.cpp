@@ -175,6 +175,24 @@ TEST(BoxDraw, WholeScreenOnEachGeometry) {
   }
 }
 
+// The first box probes the adapter; the geometry it found holds for later boxes, whatever the BIOS data
+// area says afterwards.
+TEST(BoxDraw, GeometryOfTheFirstProbeHolds) {
+  pc::Profile p;
+  p.rows = 50;
+  support::Session s(p);
+  extlib::shadow_enable(s.lib(), 0);
+  EXPECT_EQ(s.lib().video.initialised, 0);
+  extlib::box_draw(s.lib(), 0, 0, 0, 0, pc::kNullPtr, 7);
+  EXPECT_EQ(s.lib().video.initialised, 1);
+  s.memory().write8({0x40, 0x84}, 24);   // the BIOS now says 25 rows
+  s.memory().write16({0x40, 0x4A}, 40);  // and 40 columns
+  ScreenDiff screen(s);
+  screen.paint();
+  extlib::box_draw(s.lib(), 0, 0, 255, 255, pc::kNullPtr, 0x4E);
+  EXPECT_EQ(screen.changes(), framed(0, 0, 49, 79, 0x4E).sorted());
+}
+
 // BOX with four arguments: the frame characters in force, a space fill, attribute 7.
 TEST(Box, FourArgumentsUseTheFrameInForce) {
   Unshadowed u;
