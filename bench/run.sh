@@ -30,6 +30,11 @@ echo "== files"
 bash "$here/files_copy.sh" "$build" || status=1
 "$bin/bench_files_copy" || status=1
 
+# --- screen: boxes and shadows -------------------------------------------------------------------------------
+# Full-screen boxes with fill and shadow beside a memset of the same video memory (bound: 4 times per cell).
+echo "== boxes and shadows"
+"$bin/box_bench" --benchmark_min_time=0.2 || status=1
+
 # --- file search ---------------------------------------------------------------------------------------------
 # FILECOUNT("*.*") and a whole FINDFIRST/FINDNEXT enumeration over a folder of 20,000 files, then 40,000:
 # linear cost shows as a ratio near 2. FILECOUNT over 20,000 files may take at most three times as long

@@ -1,5 +1,7 @@
 #include "programs/tarvoadm/tarvoadm.hpp"
 
+#include "extlib/box/box.hpp"
+#include "extlib/box/shadow.hpp"
 #include "extlib/dirs/dirs.hpp"
 #include "extlib/doserr/dos_error.hpp"
 #include "extlib/files/files.hpp"
@@ -34,6 +36,8 @@ constexpr CallableEntry kSymbols[] = {
     // file search
 
     // screen: boxes and shadows
+    {"BOX", &extlib::BOX},
+    {"SHADOWTYPE", &extlib::SHADOWTYPE},
 
     // mouse
     {"MOUSE", &extlib::MOUSE},

@@ -1,5 +1,7 @@
 #include "programs/tarvoma/tarvoma.hpp"
 
+#include "extlib/box/box.hpp"
+#include "extlib/box/shadow.hpp"
 #include "extlib/dirs/dirs.hpp"
 #include "extlib/doserr/dos_error.hpp"
 #include "extlib/files/files.hpp"
@@ -33,6 +35,8 @@ constexpr CallableEntry kSymbols[] = {
     // file search
 
     // screen: boxes and shadows
+    {"BOX", &extlib::BOX},
+    {"SHADOWTYPE", &extlib::SHADOWTYPE},
 
     // mouse
     {"MOUSE", &extlib::MOUSE},

@@ -1,5 +1,7 @@
 #include "programs/tqinst/tqinst.hpp"
 
+#include "extlib/box/box.hpp"
+#include "extlib/box/shadow.hpp"
 #include "extlib/dirs/dirs.hpp"
 #include "extlib/doserr/dos_error.hpp"
 #include "extlib/files/files.hpp"
@@ -40,6 +42,8 @@ constexpr CallableEntry kSymbols[] = {
     {"FINDNEXT", &extlib::FINDNEXT},
 
     // screen: boxes and shadows
+    {"BOX", &extlib::BOX},
+    {"SHADOWTYPE", &extlib::SHADOWTYPE},
 
     // mouse
     {"MOUSE", &extlib::MOUSE},
