@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "extlib/doserr/dos_error.hpp"
 #include "extlib/library.hpp"
 #include "pc/regs.hpp"
 
@@ -29,6 +30,27 @@ constexpr uint8_t kOpenRead = 0x00;
 
 inline void call(Library& lib, pc::Regs& r) {
   lib.machine.intr(kDosInterrupt, r);
+}
+
+// Makes the call and, when DOS reports a failure, records its code. True on success.
+inline bool call_or_record(Library& lib, pc::Regs& r) {
+  call(lib, r);
+  if (!r.cf) return true;
+  dos_record_error(lib, r.ax);
+  return false;
+}
+
+// AX and DS:DX for a call that takes a name.
+inline pc::Regs named(uint16_t ax, pc::FarPtr name) {
+  pc::Regs r;
+  r.ax = ax;
+  r.ds = name.seg;
+  r.dx = name.off;
+  return r;
+}
+
+constexpr uint16_t function(uint8_t ah, uint8_t al) {
+  return static_cast<uint16_t>((ah << 8) | al);
 }
 
 }  // namespace extlib::files_dos

@@ -15,30 +15,31 @@ constexpr int32_t kNoPosition = -1;
 int16_t open_or_create(Library& lib, uint16_t kind, pc::FarPtr name, uint16_t ax, uint16_t cx) {
   for (;;) {
     lib.dos_error.last_code = 0;
-    pc::Regs r;
-    r.ax = ax;
+    pc::Regs r = files_dos::named(ax, name);
     r.cx = cx;
-    r.ds = name.seg;
-    r.dx = name.off;
     files_dos::call(lib, r);
     if (!r.cf) return static_cast<int16_t>(r.ax);
     if (dos_report_error(lib, kind, r.ax, name) == 0) return kNoHandle;
   }
 }
 
-uint16_t function(uint8_t ah, uint8_t al) {
-  return static_cast<uint16_t>((ah << 8) | al);
+// Read and write: BX the handle, CX the count, DS:DX the buffer; AX the bytes moved.
+uint16_t transfer(Library& lib, uint8_t ah, uint16_t handle, pc::FarPtr buffer, uint16_t count) {
+  pc::Regs r = files_dos::named(files_dos::function(ah, 0), buffer);
+  r.bx = handle;
+  r.cx = count;
+  return files_dos::call_or_record(lib, r) ? r.ax : uint16_t{0};
 }
 
 }  // namespace
 
 int16_t file_open(Library& lib, pc::FarPtr name, uint16_t mode) {
   const uint8_t access = static_cast<uint8_t>(mode & 0xFF);
-  return open_or_create(lib, kRetryOpen, name, function(files_dos::kOpen, access), 0);
+  return open_or_create(lib, kRetryOpen, name, files_dos::function(files_dos::kOpen, access), 0);
 }
 
 int16_t file_create(Library& lib, pc::FarPtr name, uint16_t attribute) {
-  return open_or_create(lib, kRetryCreate, name, function(files_dos::kCreate, 0), attribute);
+  return open_or_create(lib, kRetryCreate, name, files_dos::function(files_dos::kCreate, 0), attribute);
 }
 
 uint16_t file_close(Library& lib, uint16_t handle) {
@@ -46,29 +47,13 @@ uint16_t file_close(Library& lib, uint16_t handle) {
   pc::Regs r;
   r.set_ah(files_dos::kClose);
   r.bx = handle;
-  files_dos::call(lib, r);
-  if (r.cf) {
-    dos_record_error(lib, r.ax);
-    return 0;
-  }
-  return 1;
+  return files_dos::call_or_record(lib, r) ? 1 : 0;
 }
 
 // A short count (the end of the file) is no failure.
 uint16_t file_read(Library& lib, uint16_t handle, pc::FarPtr buffer, uint16_t count) {
   lib.dos_error.last_code = 0;
-  pc::Regs r;
-  r.set_ah(files_dos::kRead);
-  r.bx = handle;
-  r.cx = count;
-  r.ds = buffer.seg;
-  r.dx = buffer.off;
-  files_dos::call(lib, r);
-  if (r.cf) {
-    dos_record_error(lib, r.ax);
-    return 0;
-  }
-  return r.ax;
+  return transfer(lib, files_dos::kRead, handle, buffer, count);
 }
 
 // DOS takes a write of zero bytes as "cut or extend the file to the current position"; the library never
@@ -76,18 +61,7 @@ uint16_t file_read(Library& lib, uint16_t handle, pc::FarPtr buffer, uint16_t co
 uint16_t file_write(Library& lib, uint16_t handle, pc::FarPtr buffer, uint16_t count) {
   lib.dos_error.last_code = 0;
   if (count == 0) return 0;
-  pc::Regs r;
-  r.set_ah(files_dos::kWrite);
-  r.bx = handle;
-  r.cx = count;
-  r.ds = buffer.seg;
-  r.dx = buffer.off;
-  files_dos::call(lib, r);
-  if (r.cf) {
-    dos_record_error(lib, r.ax);
-    return 0;
-  }
-  return r.ax;
+  return transfer(lib, files_dos::kWrite, handle, buffer, count);
 }
 
 // CX:DX carries the offset, DX:AX the new position, each high word first.
@@ -95,15 +69,11 @@ int32_t file_seek(Library& lib, uint16_t handle, int32_t offset, uint16_t origin
   lib.dos_error.last_code = 0;
   const uint32_t bits = static_cast<uint32_t>(offset);
   pc::Regs r;
-  r.ax = function(files_dos::kSeek, static_cast<uint8_t>(origin & 0xFF));
+  r.ax = files_dos::function(files_dos::kSeek, static_cast<uint8_t>(origin & 0xFF));
   r.bx = handle;
   r.cx = static_cast<uint16_t>(bits >> 16);
   r.dx = static_cast<uint16_t>(bits & 0xFFFF);
-  files_dos::call(lib, r);
-  if (r.cf) {
-    dos_record_error(lib, r.ax);
-    return kNoPosition;
-  }
+  if (!files_dos::call_or_record(lib, r)) return kNoPosition;
   return static_cast<int32_t>((static_cast<uint32_t>(r.dx) << 16) | r.ax);
 }
 

@@ -16,60 +16,29 @@ constexpr uint16_t kKeptWithoutReadOnly = 0x00FE;
 template <typename Change>
 uint16_t change_attributes(Library& lib, pc::FarPtr name, Change change) {
   lib.dos_error.last_code = 0;
-  pc::Regs r;
-  r.ax = static_cast<uint16_t>((files_dos::kAttributes << 8) | files_dos::kGetAttributes);
-  r.ds = name.seg;
-  r.dx = name.off;
-  files_dos::call(lib, r);
-  if (r.cf) {
-    dos_record_error(lib, r.ax);
-    return 0;
-  }
+  pc::Regs r = files_dos::named(files_dos::function(files_dos::kAttributes, files_dos::kGetAttributes), name);
+  if (!files_dos::call_or_record(lib, r)) return 0;
   const uint16_t attributes = change(r.cx);
-  r = pc::Regs{};
-  r.ax = static_cast<uint16_t>((files_dos::kAttributes << 8) | files_dos::kSetAttributes);
+  r = files_dos::named(files_dos::function(files_dos::kAttributes, files_dos::kSetAttributes), name);
   r.cx = attributes;
-  r.ds = name.seg;
-  r.dx = name.off;
-  files_dos::call(lib, r);
-  if (r.cf) {
-    dos_record_error(lib, r.ax);
-    return 0;
-  }
-  return 1;
+  return files_dos::call_or_record(lib, r) ? 1 : 0;
 }
 
 }  // namespace
 
 uint16_t file_delete(Library& lib, pc::FarPtr name) {
   lib.dos_error.last_code = 0;
-  pc::Regs r;
-  r.set_ah(files_dos::kDelete);
-  r.ds = name.seg;
-  r.dx = name.off;
-  files_dos::call(lib, r);
-  if (r.cf) {
-    dos_record_error(lib, r.ax);
-    return 0;
-  }
-  return 1;
+  pc::Regs r = files_dos::named(files_dos::function(files_dos::kDelete, 0), name);
+  return files_dos::call_or_record(lib, r) ? 1 : 0;
 }
 
 // DS:DX the old name, ES:DI the new one.
 uint16_t file_rename(Library& lib, pc::FarPtr old_name, pc::FarPtr new_name) {
   lib.dos_error.last_code = 0;
-  pc::Regs r;
-  r.set_ah(files_dos::kRename);
-  r.ds = old_name.seg;
-  r.dx = old_name.off;
+  pc::Regs r = files_dos::named(files_dos::function(files_dos::kRename, 0), old_name);
   r.es = new_name.seg;
   r.di = new_name.off;
-  files_dos::call(lib, r);
-  if (r.cf) {
-    dos_record_error(lib, r.ax);
-    return 0;
-  }
-  return 1;
+  return files_dos::call_or_record(lib, r) ? 1 : 0;
 }
 
 uint16_t file_change_attr(Library& lib, pc::FarPtr name, uint16_t mask, uint16_t set) {
