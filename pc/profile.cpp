@@ -41,39 +41,37 @@ uint32_t Profile::effective_free_block() const {
   return top > start ? (top - start) * 16 : 0;
 }
 
+namespace {
+struct Preset {
+  std::string_view name;
+  CpuClass cpu;
+  Adapter adapter;
+  uint8_t dos_major;
+  uint8_t dos_minor;
+  MouseVector mouse;
+  uint16_t ems_pages;
+};
+
+constexpr Preset kPresets[] = {
+    {"xt", CpuClass::k8086, Adapter::kCga, 2, 11, MouseVector::kNull, 0},
+    {"at", CpuClass::k80286, Adapter::kEga, 3, 30, MouseVector::kNull, 0},
+    {"vga", CpuClass::k80386, Adapter::kVga, 5, 0, MouseVector::kDriver, 0},
+    {"full", CpuClass::k80486, Adapter::kVga, 6, 22, MouseVector::kDriver, 128},  // 2 MiB in 16 KiB pages
+};
+}  // namespace
+
 bool apply_preset(Profile& p, std::string_view name) {
-  if (name == "xt") {
-    p.cpu = CpuClass::k8086;
-    p.adapter = Adapter::kCga;
-    p.dos_major = 2;
-    p.dos_minor = 11;
-    p.mouse = MouseVector::kNull;
-    p.ems_pages = 0;
-  } else if (name == "at") {
-    p.cpu = CpuClass::k80286;
-    p.adapter = Adapter::kEga;
-    p.dos_major = 3;
-    p.dos_minor = 30;
-    p.mouse = MouseVector::kNull;
-    p.ems_pages = 0;
-  } else if (name == "vga") {
-    p.cpu = CpuClass::k80386;
-    p.adapter = Adapter::kVga;
-    p.dos_major = 5;
-    p.dos_minor = 0;
-    p.mouse = MouseVector::kDriver;
-    p.ems_pages = 0;
-  } else if (name == "full") {
-    p.cpu = CpuClass::k80486;
-    p.adapter = Adapter::kVga;
-    p.dos_major = 6;
-    p.dos_minor = 22;
-    p.mouse = MouseVector::kDriver;
-    p.ems_pages = 128;  // 2 MiB in 16 KiB pages
-  } else {
-    return false;
+  for (const Preset& preset : kPresets) {
+    if (preset.name != name) continue;
+    p.cpu = preset.cpu;
+    p.adapter = preset.adapter;
+    p.dos_major = preset.dos_major;
+    p.dos_minor = preset.dos_minor;
+    p.mouse = preset.mouse;
+    p.ems_pages = preset.ems_pages;
+    return true;
   }
-  return true;
+  return false;
 }
 
 namespace {
