@@ -12,6 +12,8 @@
 #include <climits>
 #include <deque>
 
+#include "pc/dos/host_attributes.hpp"
+
 namespace pc::dos::host {
 
 namespace {
@@ -101,11 +103,12 @@ std::string join(const std::string& rel_dir, const std::string& name) {
   return rel_dir.empty() ? name : rel_dir + "/" + name;
 }
 
-std::unique_ptr<Folder> Folder::open(const std::string& path, Resolver resolver) {
+std::unique_ptr<Folder> Folder::open(const std::string& path, Resolver resolver, KeptLookup kept) {
   UniqueFd root(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!root.valid()) return nullptr;
   const bool kernel = resolver == Resolver::kAuto && kernel_resolver_works(root.get());
-  return std::unique_ptr<Folder>(new Folder(std::move(root), kernel));
+  const bool by_name = kept == KeptLookup::kAuto && read_kept_at_works(root.get());
+  return std::unique_ptr<Folder>(new Folder(std::move(root), kernel, by_name));
 }
 
 int Folder::open_beneath(const std::string& rel, int flags, mode_t mode) const {
@@ -211,14 +214,34 @@ std::vector<Folder::Listed> Folder::list(const std::string& rel_dir, int dir_fd)
     const bool exact = host == fcb_to_host(*dos);
     entries.push_back({*dos, std::move(host), *kind, exact});
   });
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    if (a.name != b.name) return a.name < b.name;
-    if (a.exact != b.exact) return a.exact;
-    return a.host_name < b.host_name;
+  // The order sorted by is the name's 11 bytes, then the exact spelling first, then the host name: as
+  // two numbers read big-endian, so that the sort of a large folder compares integers, not strings.
+  struct Key {
+    uint64_t high;
+    uint32_t low;  // name bytes 8-10, then 0 for the exact spelling, 1 for another
+    uint32_t index;
+  };
+  std::vector<Key> keys;
+  keys.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    uint64_t high = 0;
+    for (size_t b = 0; b < 8; ++b)
+      high = (high << 8) | e.name.bytes[b];
+    const uint32_t low = (static_cast<uint32_t>(e.name.bytes[8]) << 24) |
+                         (static_cast<uint32_t>(e.name.bytes[9]) << 16) |
+                         (static_cast<uint32_t>(e.name.bytes[10]) << 8) | (e.exact ? 0u : 1u);
+    keys.push_back({high, low, static_cast<uint32_t>(i)});
+  }
+  std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return entries[a.index].host_name < entries[b.index].host_name;
   });
   std::vector<Listed> out;
   out.reserve(entries.size());
-  for (Entry& e : entries) {
+  for (const Key& k : keys) {
+    Entry& e = entries[k.index];
     if (!out.empty() && out.back().name == e.name) continue;
     out.push_back({e.name, std::move(e.host_name), e.kind});
   }
