@@ -17,9 +17,11 @@ constexpr uint32_t kCheckSalt = 0x5EA2C4F1;
 constexpr uint16_t kNoDirectory = 0;     // a state that continues nothing: a device found, or a failed search
 constexpr uint32_t kMaxSlots = 0xFFFF;   // the slot number is a word
 constexpr uint16_t kLabelDate = 0x0021;  // 1 January 1980
-// Entries read ahead of a search: few for a search's first batch, so that a find first alone stays cheap;
-// twice as many for each batch that follows one used up, so that a whole enumeration takes a few batches.
-constexpr size_t kFirstBatch = 32;
+// Entries read ahead of a search: one at first, so that a find first alone, or a find next after a change
+// through DOS, reads no more than before; twice as many for each batch that follows one used up, so that a
+// whole enumeration takes a few dozen batches. A batch replaced by another search before it was used up
+// gives no cause to grow, so that searches taking turns in one directory read little ahead.
+constexpr size_t kFirstBatch = 1;
 constexpr size_t kMostBatch = 2048;
 
 uint16_t get16(const uint8_t* p) {
@@ -238,10 +240,8 @@ void Kernel::read_ahead(SearchDirectories::Directory& d, uint32_t from, uint32_t
   searches_.take_notices();
   SearchDirectories::Batch& b = d.batch;
   size_t size = 1;
-  if (searches_.watch(d)) {
-    size = b.generation == searches_.generation() ? std::clamp(b.slots.size() * 2, kFirstBatch, kMostBatch)
-                                                  : kFirstBatch;
-  }
+  if (searches_.watch(d) && b.generation == searches_.generation() && b.used_up())
+    size = std::clamp(b.slots.size() * 2, kFirstBatch, kMostBatch);
   b.slots.clear();
   for (uint32_t slot = from; slot < end && b.slots.size() < size; ++slot) {
     const SearchDirectories::Slot& s = d.slots[slot];
@@ -250,13 +250,15 @@ void Kernel::read_ahead(SearchDirectories::Directory& d, uint32_t from, uint32_t
   }
   b.reads.assign(b.slots.size(), host::EntryRead{});
   b.marks.assign(b.slots.size(), SearchDirectories::Batch::Mark::kReady);
+  b.taken = 0;
   b.generation = searches_.generation();
   b.directories_kept = directories_kept;
   // Each reader reads the host and the names of its own slots, and writes its own read alone.
   const host::Folder& folder = *drive(d.drive)->folder;
+  const std::string rel = d.rel;
   const int dir_fd = d.fd.get();
   readers_.for_each(b.slots.size(), [&](size_t i) {
-    b.reads[i] = host::read_entry(folder, d.rel, dir_fd, d.slots[b.slots[i]].host_name, directories_kept);
+    b.reads[i] = host::read_entry(folder, rel, dir_fd, d.slots[b.slots[i]].host_name, directories_kept);
   });
 }
 

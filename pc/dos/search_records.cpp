@@ -13,6 +13,7 @@ SearchDirectories::Batch::Take SearchDirectories::Batch::take(uint32_t slot, uin
   const Mark mark = marks[i];
   if (mark == Mark::kTaken) return {};
   marks[i] = Mark::kTaken;
+  ++taken;
   if (mark == Mark::kStale) return {nullptr, true};
   return {&reads[i], false};
 }

@@ -85,6 +85,10 @@ class SearchDirectories {
     std::vector<uint32_t> slots;    // in ascending order
     std::vector<host::EntryRead> reads;
     std::vector<Mark> marks;
+    size_t taken = 0;  // marks that are kTaken
+
+    // Every read of the batch has been taken: a search has gone through it.
+    bool used_up() const { return !slots.empty() && taken == slots.size(); }
 
     struct Take {
       const host::EntryRead* read = nullptr;  // none: the batch holds nothing usable for the slot

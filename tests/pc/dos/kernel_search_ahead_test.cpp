@@ -197,8 +197,9 @@ TEST_F(DosSearchAheadTest, SearchesInterleaved) {
   EXPECT_EQ(b.plain, 40);
 }
 
-// Changed on the host after its entry was read ahead: a removed or renamed entry is passed over, a
-// changed one shows what it holds at its find next, in the first batch as in a later one.
+// Changed on the host during a search, whether its entry was read ahead already or not: a removed or
+// renamed entry is passed over, a changed one shows what it holds at its find next; early in the search
+// as far into it.
 TEST_F(DosSearchAheadTest, ChangesOnTheHostAfterTheBatch) {
   plain_files(100);
   auto change = [&](int first) {
@@ -220,7 +221,7 @@ TEST_F(DosSearchAheadTest, ChangesOnTheHostAfterTheBatch) {
     ASSERT_FALSE(find_next().cf);
     seen.push_back(found(area));
   }
-  EXPECT_EQ(seen.back(), "F039.DAT 20 0");  // the second batch has been read
+  EXPECT_EQ(seen.back(), "F039.DAT 20 0");
   change(60);
   ASSERT_EQ(std::remove(m.c.file("F099.DAT").c_str()), 0);  // one that no batch has read yet
   const Names later = rest(area);
@@ -238,18 +239,18 @@ TEST_F(DosSearchAheadTest, ChangesOnTheHostAfterTheBatch) {
 // A copy of the transfer area continues over entries that the first area has already been given: they are
 // read again, as the host has them now.
 TEST_F(DosSearchAheadTest, ACopyOfTheAreaSeesTheHostAsItIsNow) {
-  plain_files(20);  // all in the first batch
+  plain_files(3);
   const pc::FarPtr copy = m.buffer(64);
   set_dta(area);
   ASSERT_FALSE(find_first("*.*", 0).cf);
   for (uint16_t i = 0; i < 21; ++i)
     m.memory().write8(copy + i, m.memory().read8(area + i));
-  EXPECT_EQ(split(rest(area)).plain, 19);
+  EXPECT_EQ(split(rest(area)).plain, 2);
   ASSERT_EQ(std::remove(m.c.file("F001.DAT").c_str()), 0);
   m.c.write("F002.DAT", "xy");
   const Split got = split(rest(copy));
   EXPECT_EQ(got.special, (Names{"F002.DAT 20 2"}));
-  EXPECT_EQ(got.plain, 17);
+  EXPECT_EQ(got.plain, 0);
 }
 
 // Changes through DOS make what was read ahead stale at once.
