@@ -99,7 +99,10 @@ void Kernel::install() {
 }
 
 void Kernel::call(Regs& r) {
-  if (!leaves_entries_as_they_are(r.ah())) searches_.host_may_change();
+  if (!leaves_entries_as_they_are(r.ah())) {
+    stop_reading_ahead();
+    searches_.host_may_change();
+  }
   const Entry& e = table()[r.ah()];
   if (e.carry != nullptr) {
     finish(r, (this->*e.carry)(r));

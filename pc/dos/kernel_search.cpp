@@ -228,20 +228,48 @@ Kernel::Answer Kernel::search_from(SearchDirectories::Directory& d, FindState st
   return Answer::fail(error::kNoMoreFiles);
 }
 
-// The live entries from slot from on that match the pattern, read in parallel into the directory's batch,
-// from which the search then copies. The host reports every change to an entry of the directory after the
-// batch, which makes that entry's read stale: it is read again when the search reaches it, so an entry
-// gone meanwhile is passed over and one changed shows what it holds now. A change the host does not report
+// Makes the directory's batch one that holds slot: the batch read in the background after the one before,
+// when it does, else one read now. The next batch is then read in the background while the search copies
+// from this one. The host reports every change to an entry of the directory after its batch was read,
+// which makes that entry's read stale: it is read again when the search reaches it, so an entry gone
+// meanwhile is passed over and one changed shows what it holds now. A change the host does not report
 // here (to the target of a link, or through another link of a file) shows what the batch saw, as it would
-// had the change come just after the find next that reports the entry. Where the host gives no reports the
-// batch holds the one entry that the search examines.
-void Kernel::read_ahead(SearchDirectories::Directory& d, uint32_t from, uint32_t end, const FcbName& pattern,
+// had the change come just after the find next that reports the entry. Where the host gives no reports a
+// batch holds the one entry that the search examines, and nothing is read in the background.
+void Kernel::read_ahead(SearchDirectories::Directory& d, uint32_t slot, uint32_t end, const FcbName& pattern,
                         bool directories_kept) {
   searches_.take_notices();
-  SearchDirectories::Batch& b = d.batch;
-  size_t size = 1;
-  if (searches_.watch(d) && b.generation == searches_.generation() && b.used_up())
-    size = std::clamp(b.slots.size() * 2, kFirstBatch, kMostBatch);
+  const uint64_t now = searches_.generation();
+  bool adopted = false;
+  if (ahead_ == &d && d.next.has(slot, now, directories_kept)) {
+    readers_.finish();
+    std::swap(d.batch, d.next);
+    ahead_ = nullptr;
+    adopted = true;
+  } else {
+    stop_reading_ahead();
+  }
+  const bool watched = searches_.watch(d);
+  if (!adopted) {
+    const SearchDirectories::Batch& b = d.batch;
+    const size_t size = watched && b.generation == now && b.used_up()
+                            ? std::clamp(b.slots.size() * 2, kFirstBatch, kMostBatch)
+                            : kFirstBatch;
+    read_batch(d, d.batch, slot, end, size, pattern, directories_kept, false);
+  }
+  if (watched && !d.batch.slots.empty()) {
+    const size_t size = std::clamp(d.batch.slots.size() * 2, kFirstBatch, kMostBatch);
+    read_batch(d, d.next, d.batch.slots.back() + 1, end, size, pattern, directories_kept, true);
+    if (!d.next.slots.empty()) ahead_ = &d;
+  }
+}
+
+// Up to size live entries from slot from on that match the pattern, read in parallel into the batch: now,
+// or in the background until read_ahead takes the batch or stop_reading_ahead drops it. Each reader reads
+// the host and the name of its own slot, both left as they are until then, and writes its own read alone.
+void Kernel::read_batch(SearchDirectories::Directory& d, SearchDirectories::Batch& b, uint32_t from,
+                        uint32_t end, size_t size, const FcbName& pattern, bool directories_kept,
+                        bool background) {
   b.slots.clear();
   for (uint32_t slot = from; slot < end && b.slots.size() < size; ++slot) {
     const SearchDirectories::Slot& s = d.slots[slot];
@@ -253,13 +281,24 @@ void Kernel::read_ahead(SearchDirectories::Directory& d, uint32_t from, uint32_t
   b.taken = 0;
   b.generation = searches_.generation();
   b.directories_kept = directories_kept;
-  // Each reader reads the host and the names of its own slots, and writes its own read alone.
   const host::Folder& folder = *drive(d.drive)->folder;
-  const std::string rel = d.rel;
-  const int dir_fd = d.fd.get();
-  readers_.for_each(b.slots.size(), [&](size_t i) {
-    b.reads[i] = host::read_entry(folder, rel, dir_fd, d.slots[b.slots[i]].host_name, directories_kept);
-  });
+  auto item = [&folder, rel = d.rel, dir_fd = d.fd.get(), &slots = d.slots, &b, directories_kept](size_t i) {
+    b.reads[i] = host::read_entry(folder, rel, dir_fd, slots[b.slots[i]].host_name, directories_kept);
+  };
+  if (background) {
+    readers_.start(b.slots.size(), item);
+  } else {
+    readers_.for_each(b.slots.size(), item);
+  }
+}
+
+// Before anything that may change a record, or when another batch is wanted: the background reading ends
+// and its batch, read in part, is never taken.
+void Kernel::stop_reading_ahead() {
+  if (ahead_ == nullptr) return;
+  readers_.cancel();
+  ahead_->next.generation = 0;
+  ahead_ = nullptr;
 }
 
 }  // namespace pc::dos

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 namespace pc::dos {
 
@@ -15,6 +16,7 @@ constexpr unsigned kMostWorkers = 6;
 ReaderPool::ReaderPool(unsigned workers) : workers_(workers) {}
 
 ReaderPool::~ReaderPool() {
+  cancel();
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     ending_ = true;
@@ -29,26 +31,59 @@ unsigned ReaderPool::default_workers() {
   return cpus <= 1 ? 0 : std::min(kMostWorkers, cpus - 1);
 }
 
-void ReaderPool::for_each(size_t count, const std::function<void(size_t)>& item) {
+void ReaderPool::for_each(size_t count, std::function<void(size_t)> item) {
   if (count <= kRun || workers_ == 0) {
     // One run: not worth waking anyone.
+    finish();
     for (size_t i = 0; i < count; ++i)
       item(i);
     return;
   }
   std::unique_lock<std::mutex> lock(mutex_);
-  if (!started_) {
+  begin(lock, count, std::move(item));
+  work(lock);
+  end(lock);
+}
+
+void ReaderPool::start(size_t count, std::function<void(size_t)> item) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  begin(lock, count, std::move(item));
+}
+
+void ReaderPool::finish() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  work(lock);
+  end(lock);
+}
+
+void ReaderPool::cancel() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  job_.pending -= job_.count - job_.next;
+  job_.next = job_.count;
+  end(lock);
+}
+
+// A job still running is finished first.
+void ReaderPool::begin(std::unique_lock<std::mutex>& lock, size_t count, std::function<void(size_t)> item) {
+  work(lock);
+  end(lock);
+  if (!started_ && workers_ > 0) {
     started_ = true;
     try {
       for (unsigned i = 0; i < workers_; ++i)
         threads_.emplace_back([this] { serve(); });
     } catch (const std::system_error&) {
-      // The host gives no more threads: those there are, and the caller, do the work.
+      // The host gives no more threads: those there are, and the caller at the end, do the work.
     }
   }
-  job_ = {&item, count, 0, count};
+  job_.item = std::move(item);
+  job_.count = count;
+  job_.next = 0;
+  job_.pending = count;
   wake_.notify_all();
-  work(lock);
+}
+
+void ReaderPool::end(std::unique_lock<std::mutex>& lock) {
   done_.wait(lock, [this] { return job_.pending == 0; });
   job_ = {};
 }
@@ -58,7 +93,7 @@ void ReaderPool::work(std::unique_lock<std::mutex>& lock) {
     const size_t first = job_.next;
     const size_t last = std::min(job_.count, first + kRun);
     job_.next = last;
-    const std::function<void(size_t)>& item = *job_.item;  // lives until pending is 0
+    const std::function<void(size_t)>& item = job_.item;  // stays until pending is 0
     lock.unlock();
     for (size_t i = first; i < last; ++i)
       item(i);

@@ -4,12 +4,15 @@
 
 namespace pc::dos {
 
+bool SearchDirectories::Batch::has(uint32_t slot, uint64_t now, bool want_directories_kept) const {
+  if (generation != now || (want_directories_kept && !directories_kept)) return false;
+  return std::binary_search(slots.begin(), slots.end(), slot);
+}
+
 SearchDirectories::Batch::Take SearchDirectories::Batch::take(uint32_t slot, uint64_t now,
                                                               bool want_directories_kept) {
-  if (generation != now || (want_directories_kept && !directories_kept)) return {};
-  const auto it = std::lower_bound(slots.begin(), slots.end(), slot);
-  if (it == slots.end() || *it != slot) return {};
-  const size_t i = static_cast<size_t>(it - slots.begin());
+  if (!has(slot, now, want_directories_kept)) return {};
+  const size_t i = static_cast<size_t>(std::lower_bound(slots.begin(), slots.end(), slot) - slots.begin());
   const Mark mark = marks[i];
   if (mark == Mark::kTaken) return {};
   marks[i] = Mark::kTaken;
@@ -42,6 +45,7 @@ void SearchDirectories::take_notices() {
         for (const auto& r : records_) {
           if (r->watch != n.wd) continue;
           r->batch.generation = 0;
+          r->next.generation = 0;
           if (n.what == host::ChangeNotices::What::kEnded) r->watch = -1;
         }
         break;
@@ -60,6 +64,7 @@ void SearchDirectories::entry_changed(int wd, std::string_view host_name) {
     const auto it = r->by_name.find(*name);
     if (it == r->by_name.end() || r->slots[it->second].host_name != host_name) continue;
     r->batch.stale(it->second);
+    r->next.stale(it->second);
   }
 }
 

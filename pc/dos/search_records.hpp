@@ -97,6 +97,8 @@ class SearchDirectories {
     // What the batch holds for slot, if it is of this generation and read with a directory's kept
     // attributes when those are wanted. A read once taken is not taken again.
     Take take(uint32_t slot, uint64_t now, bool want_directories_kept);
+    // Whether take would find the slot; its reads are not looked at.
+    bool has(uint32_t slot, uint64_t now, bool want_directories_kept) const;
     void stale(uint32_t slot);
   };
   struct Directory {
@@ -111,6 +113,7 @@ class SearchDirectories {
     uint64_t last_use = 0;
     int watch = -1;  // the host's watch on the directory's entries, or none
     Batch batch;
+    Batch next;  // the batch after it, while it is read in the background
   };
 
   // Brings the record of a directory in line with what the host folder holds now, making one when there

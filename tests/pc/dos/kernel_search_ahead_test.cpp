@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -251,6 +252,35 @@ TEST_F(DosSearchAheadTest, ACopyOfTheAreaSeesTheHostAsItIsNow) {
   const Split got = split(rest(copy));
   EXPECT_EQ(got.special, (Names{"F002.DAT 20 2"}));
   EXPECT_EQ(got.plain, 0);
+}
+
+// Files made and deleted through DOS while a long search goes on, each while entries are read ahead: the
+// new ones come at the end, the deleted ones are passed over.
+TEST_F(DosSearchAheadTest, FilesMadeAndDeletedThroughDosMidSearch) {
+  plain_files(600);
+  set_dta(area);
+  ASSERT_FALSE(find_first("*.*", 0).cf);
+  Names seen{found(area)};
+  char name[16];
+  for (int step = 1; step <= 500; ++step) {
+    ASSERT_FALSE(find_next().cf) << step;
+    seen.push_back(found(area));
+    if (step % 50 != 0) continue;
+    std::snprintf(name, sizeof name, "N%03d.DAT", step / 50);
+    const dostest::Outcome made = m.create(name);
+    ASSERT_FALSE(made.cf) << name;
+    ASSERT_EQ(m.close(made.ax), ok(0x3E00));
+    std::snprintf(name, sizeof name, "F%03d.DAT", 500 + step / 50);
+    ASSERT_EQ(m.remove(name), ok(0x4100)) << name;
+  }
+  const Names later = rest(area);
+  seen.insert(seen.end(), later.begin(), later.end());
+  const Split got = split(seen);
+  EXPECT_EQ(got.special,
+            (Names{"N001.DAT 20 0", "N002.DAT 20 0", "N003.DAT 20 0", "N004.DAT 20 0", "N005.DAT 20 0",
+                   "N006.DAT 20 0", "N007.DAT 20 0", "N008.DAT 20 0", "N009.DAT 20 0", "N010.DAT 20 0"}));
+  EXPECT_EQ(got.plain, 590);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "F505.DAT 20 0"), 0);
 }
 
 // Changes through DOS make what was read ahead stale at once.
