@@ -63,11 +63,16 @@ void ReaderPool::cancel() {
   end(lock);
 }
 
-// A job still running is finished first.
+// A job still running is finished first. A job of one run wakes no one: it waits for finish.
 void ReaderPool::begin(std::unique_lock<std::mutex>& lock, size_t count, std::function<void(size_t)> item) {
   work(lock);
   end(lock);
-  if (!started_ && workers_ > 0) {
+  job_.item = std::move(item);
+  job_.count = count;
+  job_.next = 0;
+  job_.pending = count;
+  if (count <= kRun || workers_ == 0) return;
+  if (!started_) {
     started_ = true;
     try {
       for (unsigned i = 0; i < workers_; ++i)
@@ -76,10 +81,6 @@ void ReaderPool::begin(std::unique_lock<std::mutex>& lock, size_t count, std::fu
       // The host gives no more threads: those there are, and the caller at the end, do the work.
     }
   }
-  job_.item = std::move(item);
-  job_.count = count;
-  job_.next = 0;
-  job_.pending = count;
   wake_.notify_all();
 }
 

@@ -27,7 +27,8 @@ class ReaderPool {
   // calls have returned.
   void for_each(size_t count, std::function<void(size_t)> item);
   // The same, begun on the workers alone while the caller goes on; finish or cancel ends it. What the items
-  // read must stay as it is, and what they write untouched, until then.
+  // read must stay as it is, and what they write untouched, until then. A job too small to be worth waking
+  // a worker waits for finish, which does it on the calling thread.
   void start(size_t count, std::function<void(size_t)> item);
   // Takes the items that no worker has taken yet itself, then waits for the others: every item is done.
   void finish();
