@@ -33,6 +33,12 @@ void ChangeNotices::unwatch(int wd) {
   if (fd_.valid() && wd >= 0) ::inotify_rm_watch(fd_.get(), wd);
 }
 
+bool ChangeNotices::lost(Notice& out) {
+  at_ = filled_ = 0;
+  out = {What::kLost, -1, {}};
+  return true;
+}
+
 bool ChangeNotices::next(Notice& out) {
   if (!fd_.valid()) return false;
   if (at_ >= filled_) {
@@ -41,9 +47,12 @@ bool ChangeNotices::next(Notice& out) {
     filled_ = n > 0 ? static_cast<size_t>(n) : 0;
     if (filled_ == 0) return false;
   }
-  // The host hands over whole records only, each a header and a zero-padded name.
+  // The host hands over whole records only, each a header and a zero-padded name; a record cut short would
+  // leave the rest unknown.
   inotify_event e;
+  if (filled_ - at_ < sizeof e) return lost(out);
   std::memcpy(&e, buffer_ + at_, sizeof e);
+  if (filled_ - at_ - sizeof e < e.len) return lost(out);
   const char* name = buffer_ + at_ + sizeof e;
   at_ += sizeof e + e.len;
   out.wd = e.wd;

@@ -33,6 +33,8 @@ class ChangeNotices {
   bool next(Notice& out);
 
  private:
+  bool lost(Notice& out);
+
   UniqueFd fd_;
   bool tried_ = false;
   alignas(8) char buffer_[4096];
