@@ -133,10 +133,10 @@ Kernel::Answer Kernel::find_first(Regs& r) {
     return Answer::ok();
   }
 
-  const std::vector<host::Folder::Listed> listing = at.drive->folder->list(dir->rel, dir->fd.get());
+  std::vector<host::Folder::Listed> listing = at.drive->folder->list(dir->rel, dir->fd.get());
   const std::optional<FcbName> label = at.path.dirs.empty() ? at.drive->label : std::nullopt;
   SearchDirectories::Directory& record =
-      searches_.refresh(at.drive_index, dir->rel, std::move(dir->fd), dir->st, listing, label);
+      searches_.refresh(at.drive_index, dir->rel, std::move(dir->fd), dir->st, std::move(listing), label);
   put16(area.state.directory, record.id);
   return search_from(record, area.state);
 }

@@ -79,10 +79,9 @@ void SearchDirectories::drop(std::vector<std::unique_ptr<Directory>>::iterator r
   notices_.unwatch(wd);
 }
 
-void SearchDirectories::append(Directory& d, const FcbName& name, const std::string& host_name,
-                               SlotKind kind) {
+void SearchDirectories::append(Directory& d, const FcbName& name, std::string host_name, SlotKind kind) {
   d.by_name[name] = static_cast<uint32_t>(d.slots.size());
-  d.slots.push_back({name, host_name, kind, true});
+  d.slots.push_back({name, std::move(host_name), kind, true});
 }
 
 SearchDirectories::Directory& SearchDirectories::make(uint8_t drive) {
@@ -109,7 +108,7 @@ SearchDirectories::Directory& SearchDirectories::make(uint8_t drive) {
 
 SearchDirectories::Directory& SearchDirectories::refresh(uint8_t drive, const std::string& rel,
                                                          host::UniqueFd fd, const struct stat& st,
-                                                         const std::vector<host::Folder::Listed>& listing,
+                                                         std::vector<host::Folder::Listed> listing,
                                                          const std::optional<FcbName>& label) {
   Directory* d = nullptr;
   for (const auto& r : records_) {
@@ -128,19 +127,20 @@ SearchDirectories::Directory& SearchDirectories::refresh(uint8_t drive, const st
       append(*d, *label, "", SlotKind::kLabel);
     }
     d->slots.reserve(d->slots.size() + listing.size());
-    for (const host::Folder::Listed& e : listing)
-      append(*d, e.name, e.host_name, SlotKind::kEntry);
+    d->by_name.reserve(d->slots.size() + listing.size());
+    for (host::Folder::Listed& e : listing)
+      append(*d, e.name, std::move(e.host_name), SlotKind::kEntry);
   } else {
     std::vector<bool> seen(d->slots.size(), false);
-    for (const host::Folder::Listed& e : listing) {
+    for (host::Folder::Listed& e : listing) {
       const auto it = d->by_name.find(e.name);
       if (it != d->by_name.end() && d->slots[it->second].kind == SlotKind::kEntry) {
         Slot& s = d->slots[it->second];
         s.live = true;
-        s.host_name = e.host_name;
+        s.host_name = std::move(e.host_name);
         seen[it->second] = true;
       } else {
-        append(*d, e.name, e.host_name, SlotKind::kEntry);
+        append(*d, e.name, std::move(e.host_name), SlotKind::kEntry);
       }
     }
     for (size_t i = 0; i < seen.size(); ++i) {

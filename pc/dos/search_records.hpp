@@ -119,7 +119,7 @@ class SearchDirectories {
   // Brings the record of a directory in line with what the host folder holds now, making one when there
   // is none. A subdirectory's first slots are "." and ".."; the root's first is the volume label, if any.
   Directory& refresh(uint8_t drive, const std::string& rel, host::UniqueFd fd, const struct stat& st,
-                     const std::vector<host::Folder::Listed>& listing, const std::optional<FcbName>& label);
+                     std::vector<host::Folder::Listed> listing, const std::optional<FcbName>& label);
   // The live record with that number, or none (never made, or dropped since).
   Directory* find(uint16_t id);
   // Changes in the number space: checks made before a change no longer match.
@@ -143,7 +143,7 @@ class SearchDirectories {
 
  private:
   Directory& make(uint8_t drive);
-  static void append(Directory& d, const FcbName& name, const std::string& host_name, SlotKind kind);
+  static void append(Directory& d, const FcbName& name, std::string host_name, SlotKind kind);
   void drop(std::vector<std::unique_ptr<Directory>>::iterator record);
   void entry_changed(int wd, std::string_view host_name);
 
