@@ -1,5 +1,5 @@
-// Enumerating a whole folder through INT 21h find first and find next: the cost must grow with the number
-// of entries, not with its square.
+// Enumerating a whole folder through INT 21h find first and find next, by one search and by two that take
+// turns in the same folder: the cost must grow with the number of entries, not with its square.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -68,6 +68,53 @@ void EnumerateFolder(benchmark::State& state) {
 }
 
 BENCHMARK(EnumerateFolder)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// Two transfer areas, each with its own search of the folder, one find next each in turn: neither may make
+// the other read its entries again and again.
+void TwoSearchesTakingTurns(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  pc::Profile profile;
+  profile.drives['C'].host_dir = folders.with(n);
+  pc::ModelledPc machine(
+      profile, pc::ProgramImage{"BENCH", pc::Parent::kShell, {pc::memory_map::kOverlayManagerSegment, 0}});
+  pc::Memory& mem = machine.machine().memory();
+  const pc::FarPtr pattern{0x5000, 0};
+  const pc::FarPtr areas[2] = {{0x5000, 0x100}, {0x5000, 0x200}};
+  mem.store(pattern, std::string("*.*\0", 4));
+  auto call = [&](uint16_t ax, pc::FarPtr area) {
+    pc::Regs r;
+    r.ax = 0x1A00;
+    r.ds = area.seg;
+    r.dx = area.off;
+    machine.machine().intr(0x21, r);
+    r = {};
+    r.ax = ax;
+    r.ds = pattern.seg;
+    r.dx = pattern.off;
+    machine.machine().intr(0x21, r);
+    return !r.cf;
+  };
+  for (auto _ : state) {
+    int found = 0;
+    bool more[2] = {call(0x4E00, areas[0]), call(0x4E00, areas[1])};
+    while (more[0] || more[1]) {
+      for (int k = 0; k < 2; ++k) {
+        if (!more[k]) continue;
+        ++found;
+        more[k] = call(0x4F00, areas[k]);
+      }
+    }
+    if (found != 2 * n) state.SkipWithError("not every file was found by both");
+  }
+  state.SetItemsProcessed(state.iterations() * 2 * n);
+  state.SetComplexityN(n);
+}
+
+BENCHMARK(TwoSearchesTakingTurns)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

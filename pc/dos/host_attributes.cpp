@@ -1,6 +1,9 @@
 #include "pc/dos/host_attributes.hpp"
 
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +19,22 @@ constexpr uint64_t kMaxClusters = 0xFFFF;
 bool unsupported(int e) {
   return e == ENOTSUP || e == EOPNOTSUPP;
 }
+
+// getxattrat(2), which older C libraries do not name: 464 in the common system call table. Elsewhere -1,
+// which the host kernel answers with ENOSYS. The value goes to a buffer that the argument block names.
+#if defined(SYS_getxattrat)
+constexpr long kGetxattrat = SYS_getxattrat;
+#elif defined(__x86_64__) || defined(__aarch64__) || defined(__riscv)
+constexpr long kGetxattrat = 464;
+#else
+constexpr long kGetxattrat = -1;
+#endif
+struct XattrArgs {
+  uint64_t value;
+  uint32_t size;
+  uint32_t flags;
+};
+static_assert(sizeof(XattrArgs) == 16);
 }  // namespace
 
 std::optional<uint8_t> parse_dosattrib(std::string_view text) {
@@ -38,24 +57,50 @@ std::optional<uint8_t> parse_dosattrib(std::string_view text) {
   return static_cast<uint8_t>(value & 0xFF);
 }
 
-std::optional<uint8_t> AttributeStore::kept(int fd, const struct stat& st) const {
-  if (fd >= 0) {
-    char buf[32];
-    const ssize_t n = ::fgetxattr(fd, kDosAttribXattr, buf, sizeof buf);
-    if (n >= 0) return parse_dosattrib(std::string_view(buf, static_cast<size_t>(n)));
-    if (!unsupported(errno)) return std::nullopt;
-  }
-  const auto it = fallback_.find({st.st_dev, st.st_ino});
-  if (it == fallback_.end()) return std::nullopt;
-  return it->second;
+Kept read_kept(int fd) {
+  if (fd < 0) return {};
+  char buf[32];
+  const ssize_t n = ::fgetxattr(fd, kDosAttribXattr, buf, sizeof buf);
+  if (n >= 0) return {Kept::Source::kHost, parse_dosattrib(std::string_view(buf, static_cast<size_t>(n)))};
+  if (unsupported(errno)) return {};
+  return {Kept::Source::kHost, std::nullopt};
 }
 
-uint8_t AttributeStore::read(int fd, const struct stat& st) const {
-  const std::optional<uint8_t> bits = kept(fd, st);
-  if (S_ISDIR(st.st_mode)) {
+std::optional<Kept> read_kept_at(int dir_fd, const char* name) {
+  char buf[32];
+  XattrArgs args{reinterpret_cast<uintptr_t>(buf), sizeof buf, 0};
+  const long n =
+      ::syscall(kGetxattrat, dir_fd, name, AT_SYMLINK_NOFOLLOW, kDosAttribXattr, &args, sizeof args);
+  if (n >= 0)
+    return Kept{Kept::Source::kHost, parse_dosattrib(std::string_view(buf, static_cast<size_t>(n)))};
+  switch (errno) {
+    case ENOSYS:
+      return std::nullopt;
+    case ENODATA:
+    case ERANGE:  // longer than any value we write: not ours
+      return Kept{Kept::Source::kHost, std::nullopt};
+    default:
+      // No support, or an object we could not have opened for reading either (no permission, gone).
+      return Kept{};
+  }
+}
+
+bool read_kept_at_works(int dir_fd) {
+  const std::optional<Kept> by_name = read_kept_at(dir_fd, ".");
+  const Kept by_fd = read_kept(dir_fd);
+  return by_name && by_name->source == by_fd.source && by_name->bits == by_fd.bits;
+}
+
+uint8_t AttributeStore::compose(const Kept& kept, mode_t mode, dev_t dev, ino_t ino) const {
+  std::optional<uint8_t> bits = kept.bits;
+  if (kept.source == Kept::Source::kRun) {
+    const auto it = fallback_.find({dev, ino});
+    if (it != fallback_.end()) bits = it->second;
+  }
+  if (S_ISDIR(mode)) {
     return static_cast<uint8_t>(attr::kDirectory | (bits ? (*bits & attr::kKeptForDirectories) : 0));
   }
-  const uint8_t read_only = (st.st_mode & S_IWUSR) != 0 ? 0 : attr::kReadOnly;
+  const uint8_t read_only = (mode & S_IWUSR) != 0 ? 0 : attr::kReadOnly;
   const uint8_t kept_bits = bits ? static_cast<uint8_t>(*bits & attr::kKeptForFiles) : attr::kArchive;
   return static_cast<uint8_t>(kept_bits | read_only);
 }

@@ -12,6 +12,8 @@
 #include <climits>
 #include <deque>
 
+#include "pc/dos/host_attributes.hpp"
+
 namespace pc::dos::host {
 
 namespace {
@@ -69,7 +71,6 @@ struct Entry {
   FcbName name;
   std::string host_name;
   Kind kind;
-  bool exact;  // written in DOS's own upper case
 };
 
 // Reads a directory without disturbing the caller's descriptor.
@@ -101,11 +102,12 @@ std::string join(const std::string& rel_dir, const std::string& name) {
   return rel_dir.empty() ? name : rel_dir + "/" + name;
 }
 
-std::unique_ptr<Folder> Folder::open(const std::string& path, Resolver resolver) {
+std::unique_ptr<Folder> Folder::open(const std::string& path, Resolver resolver, KeptLookup kept) {
   UniqueFd root(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!root.valid()) return nullptr;
   const bool kernel = resolver == Resolver::kAuto && kernel_resolver_works(root.get());
-  return std::unique_ptr<Folder>(new Folder(std::move(root), kernel));
+  const bool by_name = kept == KeptLookup::kAuto && read_kept_at_works(root.get());
+  return std::unique_ptr<Folder>(new Folder(std::move(root), kernel, by_name));
 }
 
 int Folder::open_beneath(const std::string& rel, int flags, mode_t mode) const {
@@ -207,20 +209,47 @@ std::vector<Folder::Listed> Folder::list(const std::string& rel_dir, int dir_fd)
       kind = kind_of(rel_dir, dir_fd, std::string(host_name));
     }
     if (!kind) return;
-    std::string host(host_name);
-    const bool exact = host == fcb_to_host(*dos);
-    entries.push_back({*dos, std::move(host), *kind, exact});
+    entries.push_back({*dos, std::string(host_name), *kind});
   });
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    if (a.name != b.name) return a.name < b.name;
-    if (a.exact != b.exact) return a.exact;
-    return a.host_name < b.host_name;
-  });
+  // Sorted by the name's 11 bytes read as two big-endian numbers, so that the sort of a large folder
+  // compares integers, not strings.
+  struct Key {
+    uint64_t high;
+    uint32_t low;  // name bytes 8-10
+    uint32_t index;
+  };
+  std::vector<Key> keys;
+  keys.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const FcbName& n = entries[i].name;
+    uint64_t high = 0;
+    for (size_t b = 0; b < 8; ++b)
+      high = (high << 8) | n.bytes[b];
+    const uint32_t low = (static_cast<uint32_t>(n.bytes[8]) << 16) |
+                         (static_cast<uint32_t>(n.bytes[9]) << 8) | static_cast<uint32_t>(n.bytes[10]);
+    keys.push_back({high, low, static_cast<uint32_t>(i)});
+  }
+  std::sort(keys.begin(), keys.end(),
+            [](const Key& a, const Key& b) { return a.high != b.high ? a.high < b.high : a.low < b.low; });
   std::vector<Listed> out;
   out.reserve(entries.size());
-  for (Entry& e : entries) {
-    if (!out.empty() && out.back().name == e.name) continue;
-    out.push_back({e.name, std::move(e.host_name), e.kind});
+  for (size_t i = 0; i < keys.size();) {
+    size_t j = i + 1;
+    while (j < keys.size() && keys[j].high == keys[i].high && keys[j].low == keys[i].low)
+      ++j;
+    Entry* best = &entries[keys[i].index];
+    if (j - i > 1) {
+      // Several host names read as this one DOS name.
+      const std::string own = fcb_to_host(best->name);
+      for (size_t k = i + 1; k < j; ++k) {
+        Entry* e = &entries[keys[k].index];
+        const bool e_own = e->host_name == own;
+        const bool best_own = best->host_name == own;
+        if (e_own != best_own ? e_own : e->host_name < best->host_name) best = e;
+      }
+    }
+    out.push_back({best->name, std::move(best->host_name), best->kind});
+    i = j;
   }
   return out;
 }

@@ -52,12 +52,17 @@ enum class Kind : uint8_t { kFile, kDirectory };
 class Folder {
  public:
   enum class Resolver : uint8_t { kAuto, kWalk };
+  // How an entry's kept attributes are read: by name where the host kernel can, or always through a
+  // descriptor of the entry.
+  enum class KeptLookup : uint8_t { kAuto, kDescriptor };
 
   // None when the folder cannot be opened.
-  static std::unique_ptr<Folder> open(const std::string& path, Resolver resolver = Resolver::kAuto);
+  static std::unique_ptr<Folder> open(const std::string& path, Resolver resolver = Resolver::kAuto,
+                                      KeptLookup kept = KeptLookup::kAuto);
 
   int root_fd() const { return root_.get(); }
   bool kernel_resolver() const { return kernel_resolver_; }
+  bool kept_by_name() const { return kept_by_name_; }
 
   // Opens rel beneath the folder with open(2) flags, following links that stay inside; a link that leads
   // out counts as missing. A descriptor, or -errno.
@@ -85,11 +90,13 @@ class Folder {
   std::vector<Listed> list(const std::string& rel_dir, int dir_fd) const;
 
  private:
-  Folder(UniqueFd root, bool kernel_resolver) : root_(std::move(root)), kernel_resolver_(kernel_resolver) {}
+  Folder(UniqueFd root, bool kernel_resolver, bool kept_by_name)
+      : root_(std::move(root)), kernel_resolver_(kernel_resolver), kept_by_name_(kept_by_name) {}
   int walk_beneath(const std::string& rel, int flags, mode_t mode) const;
 
   UniqueFd root_;
   bool kernel_resolver_;
+  bool kept_by_name_;
 };
 
 }  // namespace pc::dos::host

@@ -8,6 +8,33 @@ namespace {
 constexpr uint16_t kDtaOffsetInPsp = 0x80;  // the transfer area a program starts with
 constexpr uint8_t kDosVector = 0x21;
 constexpr uint8_t kDriveLetters = 26;
+
+// The functions after which the host says of every entry what it said before: they read, or change
+// nothing but the kernel's own state. Any other may change an entry (or starts a search, which reads the
+// host afresh), so that entries read ahead of a search before it are read again.
+bool leaves_entries_as_they_are(uint8_t ah) {
+  switch (ah) {
+    case 0x06:
+    case 0x0E:
+    case 0x19:
+    case 0x1A:
+    case 0x2F:
+    case 0x30:
+    case 0x35:
+    case 0x36:
+    case 0x3B:
+    case 0x3D:
+    case 0x3F:
+    case 0x42:
+    case 0x47:
+    case 0x48:
+    case 0x4F:
+    case 0x59:
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
 
 Kernel::Kernel(Machine& m, const Profile& p, bios::KeyboardBuffer& keys)
@@ -72,6 +99,10 @@ void Kernel::install() {
 }
 
 void Kernel::call(Regs& r) {
+  if (!leaves_entries_as_they_are(r.ah())) {
+    stop_reading_ahead();
+    searches_.host_may_change();
+  }
   const Entry& e = table()[r.ah()];
   if (e.carry != nullptr) {
     finish(r, (this->*e.carry)(r));

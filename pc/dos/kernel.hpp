@@ -17,6 +17,7 @@
 #include "pc/dos/host_folder.hpp"
 #include "pc/dos/names.hpp"
 #include "pc/dos/path.hpp"
+#include "pc/dos/reader_pool.hpp"
 #include "pc/dos/search_records.hpp"
 #include "pc/machine.hpp"
 #include "pc/profile.hpp"
@@ -135,6 +136,11 @@ class Kernel {
   Answer find_first(Regs& r);  // 4Eh
   Answer find_next(Regs& r);   // 4Fh
   Answer search_from(SearchDirectories::Directory& d, FindState state);
+  void read_ahead(SearchDirectories::Directory& d, uint32_t slot, uint32_t end, const FcbName& pattern,
+                  bool directories_kept);
+  void read_batch(SearchDirectories::Directory& d, SearchDirectories::Batch& b, uint32_t from, uint32_t end,
+                  size_t size, const FcbName& pattern, bool directories_kept, bool background);
+  void stop_reading_ahead();
   uint32_t find_check(const FindState& s) const;
 
   // kernel_memory.cpp
@@ -154,6 +160,8 @@ class Kernel {
   FarPtr dta_;
   SearchDirectories searches_;
   MemoryArena arena_;
+  SearchDirectories::Directory* ahead_ = nullptr;      // whose next batch is read in the background
+  ReaderPool readers_{ReaderPool::default_workers()};  // last: its threads end before anything they read
 };
 
 }  // namespace pc::dos

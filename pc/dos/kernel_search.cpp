@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "pc/dos/host_entries.hpp"
 #include "pc/dos/kernel.hpp"
 
 namespace pc::dos {
@@ -16,6 +17,12 @@ constexpr uint32_t kCheckSalt = 0x5EA2C4F1;
 constexpr uint16_t kNoDirectory = 0;     // a state that continues nothing: a device found, or a failed search
 constexpr uint32_t kMaxSlots = 0xFFFF;   // the slot number is a word
 constexpr uint16_t kLabelDate = 0x0021;  // 1 January 1980
+// Entries read ahead of a search: one at first, so that a find first alone, or a find next after a change
+// through DOS, reads no more than before; twice as many for each batch that follows one used up, so that a
+// whole enumeration takes a few dozen batches. A batch replaced by another search before it was used up
+// gives no cause to grow, so that searches taking turns in one directory read little ahead.
+constexpr size_t kFirstBatch = 1;
+constexpr size_t kMostBatch = 2048;
 
 uint16_t get16(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -126,10 +133,10 @@ Kernel::Answer Kernel::find_first(Regs& r) {
     return Answer::ok();
   }
 
-  const std::vector<host::Folder::Listed> listing = at.drive->folder->list(dir->rel, dir->fd.get());
+  std::vector<host::Folder::Listed> listing = at.drive->folder->list(dir->rel, dir->fd.get());
   const std::optional<FcbName> label = at.path.dirs.empty() ? at.drive->label : std::nullopt;
   SearchDirectories::Directory& record =
-      searches_.refresh(at.drive_index, dir->rel, std::move(dir->fd), dir->st, listing, label);
+      searches_.refresh(at.drive_index, dir->rel, std::move(dir->fd), dir->st, std::move(listing), label);
   put16(area.state.directory, record.id);
   return search_from(record, area.state);
 }
@@ -156,6 +163,12 @@ Kernel::Answer Kernel::search_from(SearchDirectories::Directory& d, FindState st
   const FcbName pattern = pattern_of(state);
   const uint8_t search = state.attributes;
   const uint32_t end = static_cast<uint32_t>(std::min<size_t>(d.slots.size(), kMaxSlots));
+  // What the host holds can matter only for entries that the search can find at all: no entry for a
+  // search of the label alone, no directory for one without the directory bit.
+  const bool entries_findable = search_admits(search, 0, dos2());
+  const bool directories_kept = search_admits(search, host::attr::kDirectory, dos2());
+  // What the host has changed since the batch was read is read again.
+  if (d.watch >= 0) searches_.take_notices();
   for (uint32_t slot = get16(state.next_slot); slot < end; ++slot) {
     SearchDirectories::Slot& s = d.slots[slot];
     if (!s.live || !fcb_matches(pattern, s.name)) continue;
@@ -176,32 +189,27 @@ Kernel::Answer Kernel::search_from(SearchDirectories::Directory& d, FindState st
         break;
       }
       case SearchDirectories::SlotKind::kEntry: {
-        struct stat st {};
-        if (::fstatat(d.fd.get(), s.host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (!entries_findable) continue;
+        SearchDirectories::Batch::Take taken = d.batch.take(slot, searches_.generation(), directories_kept);
+        if (taken.read == nullptr && !taken.stale) {
+          read_ahead(d, slot, end, pattern, directories_kept);
+          taken = d.batch.take(slot, searches_.generation(), directories_kept);
+        }
+        host::EntryRead again;
+        if (taken.stale) {
+          again = host::read_entry(*drv.folder, d.rel, d.fd.get(), s.host_name, directories_kept);
+          taken.read = &again;
+        }
+        if (taken.read == nullptr) continue;
+        const host::EntryRead* e = taken.read;
+        if (e->state == host::EntryRead::State::kGone) {
           s.live = false;  // gone from the host since the directory was read
           continue;
         }
-        host::UniqueFd fd;
-        const int directory = S_ISDIR(st.st_mode) ? O_DIRECTORY : 0;
-        if (S_ISLNK(st.st_mode)) {
-          fd = host::UniqueFd(
-              drv.folder->open_beneath(host::join(d.rel, s.host_name), O_RDONLY | O_NONBLOCK | O_NOCTTY));
-          if (!fd.valid()) {
-            const host::UniqueFd path(drv.folder->open_beneath(host::join(d.rel, s.host_name), O_PATH));
-            if (!path.valid() || ::fstat(path.get(), &st) != 0) continue;
-          } else if (::fstat(fd.get(), &st) != 0) {
-            continue;
-          }
-        } else {
-          fd =
-              host::UniqueFd(::openat(d.fd.get(), s.host_name.c_str(),
-                                      O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | directory));
-        }
-        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) continue;
-        area.attribute = attributes_.read(fd.get(), st);
-        put_stamp(area, host::dos_stamp(st.st_mtime));
-        if (S_ISREG(st.st_mode))
-          size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
+        if (e->state == host::EntryRead::State::kUnseen) continue;
+        area.attribute = attributes_.compose(e->kept, e->mode, e->dev, e->ino);
+        put_stamp(area, host::dos_stamp(e->mtime));
+        if (S_ISREG(e->mode)) size = e->size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(e->size);
         break;
       }
     }
@@ -218,6 +226,79 @@ Kernel::Answer Kernel::search_from(SearchDirectories::Directory& d, FindState st
   put32(state.check, find_check(state));
   m_.memory().copy_in(dta_, reinterpret_cast<const uint8_t*>(&state), sizeof state);
   return Answer::fail(error::kNoMoreFiles);
+}
+
+// Makes the directory's batch one that holds slot: the batch read in the background after the one before,
+// when it does, else one read now. The next batch is then read in the background while the search copies
+// from this one. The host reports every change to an entry of the directory after its batch was read,
+// which makes that entry's read stale: it is read again when the search reaches it, so an entry gone
+// meanwhile is passed over and one changed shows what it holds now. A change the host does not report
+// here (to the target of a link, or through another link of a file) shows what the batch saw, as it would
+// had the change come just after the find next that reports the entry. Where the host gives no reports a
+// batch holds the one entry that the search examines, and nothing is read in the background.
+void Kernel::read_ahead(SearchDirectories::Directory& d, uint32_t slot, uint32_t end, const FcbName& pattern,
+                        bool directories_kept) {
+  searches_.take_notices();
+  const uint64_t now = searches_.generation();
+  bool adopted = false;
+  if (ahead_ == &d && d.next.has(slot, now, directories_kept)) {
+    readers_.finish();
+    std::swap(d.batch, d.next);
+    ahead_ = nullptr;
+    adopted = true;
+  } else {
+    stop_reading_ahead();
+  }
+  const bool watched = searches_.watch(d);
+  if (!adopted) {
+    const SearchDirectories::Batch& b = d.batch;
+    const size_t size = watched && b.generation == now && b.used_up()
+                            ? std::clamp(b.slots.size() * 2, kFirstBatch, kMostBatch)
+                            : kFirstBatch;
+    read_batch(d, d.batch, slot, end, size, pattern, directories_kept, false);
+  }
+  if (watched && !d.batch.slots.empty()) {
+    const size_t size = std::clamp(d.batch.slots.size() * 2, kFirstBatch, kMostBatch);
+    read_batch(d, d.next, d.batch.slots.back() + 1, end, size, pattern, directories_kept, true);
+    if (!d.next.slots.empty()) ahead_ = &d;
+  }
+}
+
+// Up to size live entries from slot from on that match the pattern, read in parallel into the batch: now,
+// or in the background until read_ahead takes the batch or stop_reading_ahead drops it. Each reader reads
+// the host and the name of its own slot, both left as they are until then, and writes its own read alone.
+void Kernel::read_batch(SearchDirectories::Directory& d, SearchDirectories::Batch& b, uint32_t from,
+                        uint32_t end, size_t size, const FcbName& pattern, bool directories_kept,
+                        bool background) {
+  b.slots.clear();
+  for (uint32_t slot = from; slot < end && b.slots.size() < size; ++slot) {
+    const SearchDirectories::Slot& s = d.slots[slot];
+    if (s.live && s.kind == SearchDirectories::SlotKind::kEntry && fcb_matches(pattern, s.name))
+      b.slots.push_back(slot);
+  }
+  b.reads.assign(b.slots.size(), host::EntryRead{});
+  b.marks.assign(b.slots.size(), SearchDirectories::Batch::Mark::kReady);
+  b.taken = 0;
+  b.generation = searches_.generation();
+  b.directories_kept = directories_kept;
+  const host::Folder& folder = *drive(d.drive)->folder;
+  auto item = [&folder, rel = d.rel, dir_fd = d.fd.get(), &slots = d.slots, &b, directories_kept](size_t i) {
+    b.reads[i] = host::read_entry(folder, rel, dir_fd, slots[b.slots[i]].host_name, directories_kept);
+  };
+  if (background) {
+    readers_.start(b.slots.size(), item);
+  } else {
+    readers_.for_each(b.slots.size(), item);
+  }
+}
+
+// Before anything that may change a record, or when another batch is wanted: the background reading ends
+// and its batch, read in part, is never taken.
+void Kernel::stop_reading_ahead() {
+  if (ahead_ == nullptr) return;
+  readers_.cancel();
+  ahead_->next.generation = 0;
+  ahead_ = nullptr;
 }
 
 }  // namespace pc::dos

@@ -201,9 +201,14 @@ std::string fcb_to_host(const FcbName& name) {
 }
 
 std::optional<FcbName> fcb_from_host(std::string_view host_name) {
-  const std::optional<std::string> bytes = host_to_cp437(host_name);
-  if (!bytes) return std::nullopt;
-  const std::string_view s = *bytes;
+  // Most host names are plain ASCII, which code page 437 holds as it stands.
+  std::optional<std::string> bytes;
+  std::string_view s = host_name;
+  if (std::any_of(s.begin(), s.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; })) {
+    bytes = host_to_cp437(host_name);
+    if (!bytes) return std::nullopt;
+    s = *bytes;
+  }
   const size_t dot = s.find('.');
   const std::string_view base = s.substr(0, dot);
   const std::string_view ext = dot == std::string_view::npos ? std::string_view{} : s.substr(dot + 1);

@@ -133,6 +133,20 @@ TEST(HostFolderNamesTest, UpperCaseNameWinsThenByteOrder) {
   EXPECT_EQ(seen, (std::vector<std::string>{"B.DAT=B.dat", "README.TXT=README.TXT", "SUB.DIR=Sub.Dir"}));
 }
 
+// However the host happens to hand the spellings over, one entry per DOS name, by the same rule.
+TEST(HostFolderNamesTest, ManySpellingsOfOneName) {
+  support::TempDir dir;
+  for (const char* name : {"mixed.dat", "Mixed.dat", "mIxEd.DaT", "MIXED.dat", "miXED.dat", "note.txt",
+                           "NOTE.TXT", "Note.txt", "nOTE.TXT", "alone.x"})
+    dir.write(name, "");
+  const auto folder = Folder::open(dir.path());
+  const UniqueFd root(folder->open_beneath("", O_RDONLY | O_DIRECTORY));
+  std::vector<std::string> seen;
+  for (const Folder::Listed& e : folder->list("", root.get()))
+    seen.push_back(pc::dos::fcb_display(e.name) + "=" + e.host_name);
+  EXPECT_EQ(seen, (std::vector<std::string>{"ALONE.X=alone.x", "MIXED.DAT=MIXED.dat", "NOTE.TXT=NOTE.TXT"}));
+}
+
 TEST(HostAttributesTest, DosattribText) {
   struct Case {
     std::string text;
