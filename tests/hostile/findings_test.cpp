@@ -1,0 +1,48 @@
+// Faults found by fuzzing the call interface and by reading the code it runs through, each pinned here
+// before its fix: the input, or a plain reduction of it, and the sound behaviour.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "programs/tarvofs/tarvofs.hpp"
+#include "runtime/runtime.hpp"
+#include "tests/support/session.hpp"
+
+namespace {
+
+using support::num;
+using support::ref;
+using support::Session;
+using support::text;
+
+// --- the run time ---
+
+// One variable passed by reference in two positions is one variable: both positions see the same text,
+// and what the function writes through either stays in the variable. With a copy for each position, the
+// copy written back last (the untouched one) overwrote the bytes that FREAD had read.
+TEST(RunTimeFinding, AVariablePassedByReferenceTwiceKeepsWhatWasWrittenThroughEither) {
+  Session s(pc::Profile{}, programs::tarvofs());
+  s.c_dir().write("DATA.DAT", "0123456789");
+  ASSERT_EQ(rt::format_value(s.call("FOPEN", {text("DATA.DAT"), num(0)})), "5");
+  rt::Value buffer = rt::Value::of_text("......");
+  EXPECT_EQ(rt::format_value(s.call("FREAD", {num(5), ref(buffer), num(4), ref(buffer)})), "4");
+  EXPECT_EQ(buffer.text, "0123..");
+
+  pc::FarPtr first, second;
+  rt::Value v = rt::Value::of_text("abc");
+  std::vector<rt::Argument> args{rt::Argument::by_ref(v), rt::Argument::by_value(rt::Value::of_text("x")),
+                                 rt::Argument::by_ref(v)};
+  s.runtime().call(
+      "TEST",
+      [&] {
+        first = s.runtime().arg_text(1);
+        second = s.runtime().arg_text(3);
+        s.memory().write8(second, 'Z');
+      },
+      args);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(v.text, "Zbc");
+  EXPECT_EQ(s.runtime().heap().live_blocks(), 0u);
+}
+
+}  // namespace
