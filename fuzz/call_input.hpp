@@ -74,9 +74,10 @@ inline constexpr uint8_t kPrinterStatus[] = {0x90, 0x18, 0xC8, 0x38, 0x30, 0x00,
 struct Geometry {
   uint16_t sectors_per_cluster, bytes_per_sector, free_clusters, total_clusters;
 };
-// Index 0 is the host's own free space; the others are what odd drives report.
+// Index 0 is the host's own free space; the others are what odd drives report. Function 36h answers
+// AX = FFFFh for a drive that does not exist, so no drive reports 65535 sectors per cluster.
 inline constexpr Geometry kGeometries[] = {{0, 0, 0, 0},         {4, 512, 1000, 2000},
-                                           {0, 0, 0, 0},         {65535, 65535, 65535, 65535},
+                                           {0, 0, 0, 0},         {65534, 65535, 65535, 65535},
                                            {128, 512, 0, 65535}, {1, 1, 1, 1}};
 
 constexpr size_t kMostCalls = 64;

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <vector>
 
 #include "fuzz/call_input.hpp"
+#include "pc/launcher/launcher.hpp"
+#include "pc/memory_map.hpp"
 #include "pc/modelled_pc.hpp"
 #include "programs/common/program.hpp"
 #include "programs/tarvoadm/tarvoadm.hpp"
@@ -267,26 +270,46 @@ std::string function_name(uint8_t f, const std::vector<std::string>& extra) {
   return std::string(kCatalogue[f % std::size(kCatalogue)]);
 }
 
-// What no call may change in the machine: the interrupt vector table (the library installs no handler),
-// and the transfer area that the program started with, which stays the one in force, its bytes untouched.
+// What no call may change in the machine: the interrupt vector table (the library installs no handler);
+// the transfer area that the program started with, which stays the one in force, its bytes untouched;
+// and the memory that neither the library nor the services it calls write: the resident programs and
+// drivers below the program but the launcher's block, the program's PSP and overlay data, DOS's free
+// memory and everything above video memory.
 class MachineWatch {
  public:
   explicit MachineWatch(pc::Machine& m)
-      : m_(m),
-        vectors_(m.memory().bytes_at({0, 0}, kVectorTableSize)),
-        dta_(dta()),
-        dta_bytes_(m.memory().bytes_at(dta_, kDtaSize)) {}
+      : m_(m), dta_(dta()), dta_bytes_(m.memory().bytes_at(dta_, kDtaSize)) {
+    for (const Range& r : kUntouched)
+      saved_.emplace_back(m.memory().raw() + r.first, m.memory().raw() + r.end);
+  }
 
   std::string changes() {
-    if (m_.memory().bytes_at({0, 0}, kVectorTableSize) != vectors_)
-      return "the interrupt vector table changed";
     if (dta() != dta_) return "another transfer area is in force";
     if (m_.memory().bytes_at(dta_, kDtaSize) != dta_bytes_) return "the program's transfer area changed";
+    for (size_t i = 0; i < std::size(kUntouched); ++i) {
+      const uint8_t* now = m_.memory().raw() + kUntouched[i].first;
+      if (!std::equal(saved_[i].begin(), saved_[i].end(), now)) return kUntouched[i].what;
+    }
     return {};
   }
 
  private:
-  static constexpr uint32_t kVectorTableSize = 0x400;
+  struct Range {
+    uint32_t first;
+    uint32_t end;
+    const char* what;
+  };
+  static constexpr uint32_t kLauncherBlock = static_cast<uint32_t>(pc::launcher::kLauncherBlockSegment) << 4;
+  static constexpr uint32_t kLauncherBlockSize = 0x141;
+  static constexpr Range kUntouched[] = {
+      {0x00000, 0x00400, "the interrupt vector table changed"},
+      {0x00500, kLauncherBlock, "memory below the launcher's block changed"},
+      {kLauncherBlock + kLauncherBlockSize, static_cast<uint32_t>(pc::memory_map::kLibraryDataSegment) << 4,
+       "memory of the resident programs, the PSP or the overlay data changed"},
+      {static_cast<uint32_t>(pc::memory_map::kDosFreeSegment) << 4,
+       static_cast<uint32_t>(pc::memory_map::kMonoTextSegment) << 4, "DOS's free memory changed"},
+      {0xC0000, pc::Memory::kSize, "memory above video memory changed"},
+  };
   static constexpr uint32_t kDtaSize = 43;  // what find first and find next write
   static constexpr uint8_t kDosInterrupt = 0x21;
   static constexpr uint8_t kGetDta = 0x2F;
@@ -299,9 +322,82 @@ class MachineWatch {
   }
 
   pc::Machine& m_;
-  std::vector<uint8_t> vectors_;
   pc::FarPtr dta_;
   std::vector<uint8_t> dta_bytes_;
+  std::vector<std::vector<uint8_t>> saved_;
+};
+
+// What a function's result and the error code that FERROR reads must agree on, after the rule that every
+// file and directory routine clears the code when it starts and records DOS's code on a failure; and the
+// program's handles as the results of open, create and close tell them, against which DOS's lowest free
+// handle and the free-handle count are checked.
+class Bookkeeping {
+ public:
+  std::string after(const std::string& name, const std::vector<rt::Argument>& args, const rt::Value& result,
+                    uint16_t before, uint16_t code) {
+    const std::string shown_result = rt::format_value(result);
+    const bool failed = shown_result == "-1" || shown_result == ".F." || shown_result.empty();
+    if (name == "FOPEN" || name == "FCREATE") {
+      if (failed) return code != 0 ? "" : name + " failed and left no error code";
+      if (code != 0) return name + " gave a handle and left an error code";
+      const uint16_t lowest = lowest_free();
+      if (!result.is_number() || result.number != lowest)
+        return name + " gave handle " + shown_result + ", DOS's lowest free one is " + std::to_string(lowest);
+      open_.insert(lowest);
+      return {};
+    }
+    if (name == "FCLOSE") {
+      const uint16_t h = handle_of(args);
+      const bool open = open_.count(h) != 0;
+      if ((shown_result == ".T.") != open)
+        return "FCLOSE of handle " + std::to_string(h) + " gave " + shown_result;
+      open_.erase(h);
+      return agrees(name, !open, code);
+    }
+    if (name == "HANDLES") {
+      const size_t free = kHandles - open_.size();
+      if (shown_result != std::to_string(free))
+        return "HANDLES gave " + shown_result + " for " + std::to_string(free);
+      return code == before ? "" : "HANDLES changed the error code";
+    }
+    for (const char* n :
+         {"FERASE", "FRENAME", "FSETATTR", "FPROTECT", "FUNPROTECT", "CHDIR", "MKDIR", "ISDIR", "CURDIR"}) {
+      if (name == n) return agrees(name, failed, code);
+    }
+    if (name == "DISKSPACE") return agrees(name, failed, code);
+    if (name == "FSEEK" && !failed) return agrees(name, false, code);
+    if ((name == "FREAD" || name == "FWRITE") && code != 0 && shown_result != "0")
+      return name + " moved bytes and left an error code";
+    if ((name == "FINDFIRST" || name == "FINDNEXT") && !failed && code != 0)
+      return name + " found a name and left an error code";
+    for (const char* n : {"FREAD", "FWRITE", "FSEEK", "FINDFIRST", "FINDNEXT", "FILECOUNT"}) {
+      if (name == n) return {};
+    }
+    // Every other function leaves the code alone.
+    return code == before ? "" : name + " changed the error code";
+  }
+
+ private:
+  static constexpr uint16_t kHandles = 20;
+
+  static std::string agrees(const std::string& name, bool failed, uint16_t code) {
+    if (failed && code == 0) return name + " failed and left no error code";
+    if (!failed && code != 0) return name + " succeeded and left an error code";
+    return {};
+  }
+  // The handle as the file functions read it: the low 16 bits of a number, 0 for anything else.
+  static uint16_t handle_of(const std::vector<rt::Argument>& args) {
+    if (args.empty() || !args[0].get().is_number()) return 0;
+    return static_cast<uint16_t>(rt::numeric_to_int(args[0].get().number));
+  }
+  uint16_t lowest_free() const {
+    uint16_t h = 0;
+    while (open_.count(h) != 0)
+      ++h;
+    return h;
+  }
+
+  std::set<uint16_t> open_{0, 1, 2, 3, 4};  // the standard devices, open at start
 };
 
 [[noreturn]] void report(const std::string& what, const std::string& program,
@@ -332,6 +428,7 @@ void run_input(const Workspace& ws, const uint8_t* data, size_t size) {
   }
   const std::vector<std::string> extra = names_of(program);
   MachineWatch watch(machine.machine());
+  Bookkeeping books;
   const std::string& program_name = program.image.name;
 
   // EXTLIB_FUZZ_SHOW set: every call is shown as it returns, to follow an input by hand.
@@ -356,6 +453,7 @@ void run_input(const Workspace& ws, const uint8_t* data, size_t size) {
     if (runtime.symbols().find(name) == nullptr || waits_for_ever(name, args, profile)) continue;
     log.push_back(line);
 
+    const uint16_t code_before = lib.dos_error.last_code;
     rt::Value result;
     try {
       result = runtime.call(name, args);
@@ -376,6 +474,9 @@ void run_input(const Workspace& ws, const uint8_t* data, size_t size) {
     if (runtime.heap().live_blocks() != 0) report("a heap block outlived the call", program_name, log);
     if (!machine.machine().cpu().interrupts_enabled()) report("interrupts left disabled", program_name, log);
     if (const std::string changed = watch.changes(); !changed.empty()) report(changed, program_name, log);
+    if (const std::string wrong = books.after(name, args, result, code_before, lib.dos_error.last_code);
+        !wrong.empty())
+      report(wrong, program_name, log);
     if (const std::string changed = ws.changes_outside(); !changed.empty())
       report("outside the drive folders: " + changed, program_name, log);
     if (result.is_text() && ws.leaks_secret(result.text))
