@@ -274,7 +274,8 @@ std::string function_name(uint8_t f, const std::vector<std::string>& extra) {
 // the transfer area that the program started with, which stays the one in force, its bytes untouched;
 // and the memory that neither the library nor the services it calls write: the resident programs and
 // drivers below the program but the launcher's block, the program's PSP and overlay data, DOS's free
-// memory and everything above video memory.
+// memory and everything above video memory as the library addresses it (B800h with every 16-bit offset
+// reaches up to C7FFFh on a screen of many rows).
 class MachineWatch {
  public:
   explicit MachineWatch(pc::Machine& m)
@@ -301,6 +302,8 @@ class MachineWatch {
   };
   static constexpr uint32_t kLauncherBlock = static_cast<uint32_t>(pc::launcher::kLauncherBlockSegment) << 4;
   static constexpr uint32_t kLauncherBlockSize = 0x141;
+  static constexpr uint32_t kVideoEnd =
+      (static_cast<uint32_t>(pc::memory_map::kColourTextSegment) << 4) + 0x10000;
   static constexpr Range kUntouched[] = {
       {0x00000, 0x00400, "the interrupt vector table changed"},
       {0x00500, kLauncherBlock, "memory below the launcher's block changed"},
@@ -308,7 +311,7 @@ class MachineWatch {
        "memory of the resident programs, the PSP or the overlay data changed"},
       {static_cast<uint32_t>(pc::memory_map::kDosFreeSegment) << 4,
        static_cast<uint32_t>(pc::memory_map::kMonoTextSegment) << 4, "DOS's free memory changed"},
-      {0xC0000, pc::Memory::kSize, "memory above video memory changed"},
+      {kVideoEnd, pc::Memory::kSize, "memory above video memory changed"},
   };
   static constexpr uint32_t kDtaSize = 43;  // what find first and find next write
   static constexpr uint8_t kDosInterrupt = 0x21;
