@@ -1,5 +1,6 @@
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "runtime/script/script.hpp"
@@ -165,7 +166,12 @@ class Lexer {
         ++decimals;
       }
     }
-    t.value = Value::of_number(std::stod(std::string(s_.substr(start, i_ - start))), decimals);
+    // strtod, not stod: a value beyond the largest double is this line's error, not an exception that no
+    // one catches; one below the smallest reads as the nearest it can hold.
+    const std::string digits(s_.substr(start, i_ - start));
+    const double v = std::strtod(digits.c_str(), nullptr);
+    if (std::isinf(v)) fail("number out of range");
+    t.value = Value::of_number(v, decimals);
     return t;
   }
 

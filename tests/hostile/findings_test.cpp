@@ -2,10 +2,13 @@
 // before its fix: the input, or a plain reduction of it, and the sound behaviour.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "programs/tarvofs/tarvofs.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/script/interpreter.hpp"
+#include "runtime/script/script.hpp"
 #include "tests/support/session.hpp"
 
 namespace {
@@ -43,6 +46,43 @@ TEST(RunTimeFinding, AVariablePassedByReferenceTwiceKeepsWhatWasWrittenThroughEi
   EXPECT_EQ(first, second);
   EXPECT_EQ(v.text, "Zbc");
   EXPECT_EQ(s.runtime().heap().live_blocks(), 0u);
+}
+
+// --- call scripts ---
+
+// Runs a script as a program does: a syntax error gives status 1 and "line N: ..." like a run-time error.
+struct ScriptRun {
+  int status = 0;
+  std::string out, err;
+};
+
+ScriptRun run_script(const std::string& text) {
+  ScriptRun r;
+  pc::Memory memory;
+  rt::Runtime runtime(memory);
+  std::ostringstream out, err;
+  try {
+    const rt::Script script = rt::parse_script(text);
+    rt::Environment env;
+    env.memory = &memory;
+    rt::Interpreter interpreter(runtime, env, out);
+    r.status = interpreter.run(script, err);
+  } catch (const rt::ScriptSyntaxError& e) {
+    err << "line " << e.line() << ": " << e.what() << '\n';
+    r.status = 1;
+  }
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+// A number literal beyond the largest double made the reader throw an exception that nothing caught, and
+// the program aborted; it is a syntax error of its line.
+TEST(ScriptFinding, ANumberBeyondTheLargestDoubleIsASyntaxError) {
+  const ScriptRun r = run_script("? 1\n? 1" + std::string(400, '0') + "\n? 2");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "line 2: syntax error: number out of range\n");
+  EXPECT_EQ(r.out, "");
 }
 
 }  // namespace
