@@ -76,6 +76,13 @@ ScriptRun run_script(const std::string& text) {
   return r;
 }
 
+std::string times(const std::string& s, size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i)
+    out += s;
+  return out;
+}
+
 // A number literal beyond the largest double made the reader throw an exception that nothing caught, and
 // the program aborted; it is a syntax error of its line.
 TEST(ScriptFinding, ANumberBeyondTheLargestDoubleIsASyntaxError) {
@@ -83,6 +90,32 @@ TEST(ScriptFinding, ANumberBeyondTheLargestDoubleIsASyntaxError) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "line 2: syntax error: number out of range\n");
   EXPECT_EQ(r.out, "");
+}
+
+// Each level of nesting took the reader, the evaluator and the tree's destruction one call deeper, so a
+// line of a hundred thousand parentheses, minus signs, braces or calls overflowed the stack. Nesting has
+// a limit far beyond any script's, and a longer line is a syntax error; a long sum is no nesting at all.
+TEST(ScriptFinding, DeepNestingIsASyntaxErrorAndALongSumIsNoNesting) {
+  struct Case {
+    const char* what;
+    std::string line;
+  };
+  const size_t deep = 100000;
+  const Case cases[] = {
+      {"parentheses", "? " + std::string(deep, '(') + "1" + std::string(deep, ')')},
+      {"minus signs", "? " + std::string(deep, '-') + "1"},
+      {"braces", "? " + std::string(deep, '{') + std::string(deep, '}')},
+      {"calls", "? " + times("LEN(", deep) + "\"x\"" + std::string(deep, ')')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScriptRun r = run_script(c.line);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "line 1: syntax error: expression nested too deeply\n");
+  }
+  EXPECT_EQ(run_script("? " + std::string(200, '(') + "-1" + std::string(200, ')')).out, "-1\n");
+  EXPECT_EQ(run_script("? 1" + times("+1", deep - 1)).out, "100000\n");
+  EXPECT_EQ(run_script("? LEN(\"\"" + times("+\"ab\"", 30000) + ")").out, "60000\n");
 }
 
 }  // namespace
