@@ -118,4 +118,13 @@ TEST(ScriptFinding, DeepNestingIsASyntaxErrorAndALongSumIsNoNesting) {
   EXPECT_EQ(run_script("? LEN(\"\"" + times("+\"ab\"", 30000) + ")").out, "60000\n");
 }
 
+// A number printed with many decimals was cut to the 399 characters of a fixed buffer.
+TEST(ScriptFinding, NumbersPrintWithAllTheirDigits) {
+  const std::string shown = rt::format_value(rt::Value::of_number(1e308, 100));
+  EXPECT_EQ(shown.size(), 309u + 1u + 100u);
+  EXPECT_EQ(shown.substr(0, 22), "1000000000000000010979");
+  EXPECT_EQ(shown.substr(309), "." + std::string(100, '0'));
+  EXPECT_EQ(run_script("? 0." + std::string(450, '0') + "1").out, "0." + std::string(450, '0') + "0\n");
+}
+
 }  // namespace
