@@ -1,7 +1,5 @@
 // The libFuzzer target of the call interface: every input is a program, a machine and a sequence of calls
 // (call_input.hpp), run by the harness.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,19 +13,6 @@ void remove_workspace() {
   workspace.reset();
 }
 
-// The process works inside the watched folder, so that a host call which ever took a path relative to the
-// working directory instead of a drive's folder would change what the harness watches. It moves there
-// only with the first input: until then libFuzzer reads its corpus, and a parent that only starts workers
-// (-jobs, -fork) never moves.
-void enter_watched_folder() {
-  static bool entered = false;
-  if (entered) return;
-  entered = true;
-  if (::chdir(workspace->sentinel().c_str()) != 0) {
-    std::perror("chdir");
-    std::abort();
-  }
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -36,9 +21,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// The process moves into the watched folder only with the first input: until then libFuzzer reads its
+// corpus, and a parent that only starts workers (-jobs, -fork) never moves.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  enter_watched_folder();
   try {
+    workspace->enter();
     fuzz::run_input(*workspace, data, size);
   } catch (const fuzz::Finding& f) {
     std::fprintf(stderr, "finding: %s\n", f.what());

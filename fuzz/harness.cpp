@@ -8,6 +8,7 @@
 #include <iterator>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/call_input.hpp"
@@ -20,6 +21,8 @@
 #include "programs/tarvoma/tarvoma.hpp"
 #include "programs/tqinst/tqinst.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/script/interpreter.hpp"
+#include "runtime/script/script.hpp"
 
 namespace fuzz {
 
@@ -490,6 +493,52 @@ void run_input(const Workspace& ws, const uint8_t* data, size_t size) {
     }
     if (store) vars[target] = std::move(result);
   }
+}
+
+void run_script(const Workspace& ws, const uint8_t* data, size_t size) {
+  if (size == 0) return;
+  const programs::ProgramDefinition& program = program_of(data[0]);
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  rt::Script script;
+  try {
+    script = rt::parse_script(text);
+  } catch (const rt::ScriptSyntaxError&) {
+    return;
+  } catch (const std::exception& e) {
+    throw Finding(std::string("script: exception while reading: ") + e.what());
+  }
+  ws.reset();
+  pc::Profile profile;
+  profile.drives['C'].host_dir = ws.drive('C');
+  profile.drives['D'].host_dir = ws.drive('D');
+  pc::ModelledPc machine(profile, program.image);
+  rt::Runtime runtime(machine.machine().memory());
+  extlib::Library lib(machine.machine(), runtime, programs::link_info(program));
+  for (const programs::CallableEntry& entry : program.symbols) {
+    // M_WAIT waits for as long as the buttons match its mask, and a script can make that for ever (a mask
+    // equal to the driver's last sample, or a mouse vector poked to point where no driver answers):
+    // scripts run without it, and run_input bounds it instead.
+    if (std::string_view(entry.name) == "M_WAIT") continue;
+    void (*fn)(extlib::Library&) = entry.fn;
+    runtime.symbols().add(entry.name, [fn, &lib] { fn(lib); });
+  }
+  rt::Environment env;
+  env.memory = &machine.machine().memory();
+  env.launcher_segment = [&machine] { return machine.launcher_block_segment(); };
+  std::ostringstream out, err;
+  rt::Interpreter interpreter(runtime, env, out);
+  try {
+    interpreter.run(script, err);
+  } catch (const std::exception& e) {
+    throw Finding(std::string("script: exception: ") + e.what());
+  }
+
+  std::string why;
+  if (!runtime.heap().check(&why)) throw Finding("script: heap: " + why);
+  if (runtime.heap().live_blocks() != 0) throw Finding("script: a heap block outlived its call");
+  if (!machine.machine().cpu().interrupts_enabled()) throw Finding("script: interrupts left disabled");
+  if (const std::string changed = ws.changes_outside(); !changed.empty())
+    throw Finding("script: outside the drive folders: " + changed);
 }
 
 }  // namespace fuzz

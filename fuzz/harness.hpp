@@ -23,4 +23,11 @@ class Finding : public std::runtime_error {
 // kMostCalls calls, at the program exit and at the run time's error 5304.
 void run_input(const Workspace& ws, const uint8_t* data, size_t size);
 
+// Runs a script input: the first byte picks the program (mod 4: tarvofs, tarvoadm, tarvoma, tqinst), the
+// rest is a call script, run by the program's reader and interpreter on the workspace's drives. A script
+// may POKE any memory, so the library also meets a machine changed under it. Syntax and run-time errors
+// are ordinary ends of a run; an exception of any other kind, a heap left inconsistent or a change outside
+// the drive folders throws Finding.
+void run_script(const Workspace& ws, const uint8_t* data, size_t size);
+
 }  // namespace fuzz

@@ -1,6 +1,7 @@
 #include "fuzz/workspace.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -154,6 +155,13 @@ bool Workspace::leaks_secret(const std::string& text) const {
     if (i + kSecretSize >= text.size()) return false;
     h = (h - p[i] * top) * kHashBase + p[i + kSecretSize];
   }
+}
+
+void Workspace::enter() const {
+  static bool entered = false;
+  if (entered) return;
+  entered = true;
+  if (::chdir(sentinel_.c_str()) != 0) throw std::runtime_error("cannot enter " + sentinel_);
 }
 
 }  // namespace fuzz

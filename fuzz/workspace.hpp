@@ -31,6 +31,9 @@ class Workspace {
   std::string changes_outside() const;
   // Whether a text holds the secret.
   bool leaks_secret(const std::string& text) const;
+  // Makes the watched folder the process's working directory (once), so that a host call which ever took
+  // a path relative to the working directory instead of a drive's folder would change what is watched.
+  void enter() const;
 
  private:
   struct Entry {
