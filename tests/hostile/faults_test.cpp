@@ -88,6 +88,29 @@ TEST(FaultTest, ADriveFolderRemovedUnderTheProgram) {
   EXPECT_EQ(drives.d.read("NEW.DAT"), "still here");
 }
 
+// The drive is the folder that was there when the program started: a link put in its place afterwards,
+// to a folder elsewhere, is never followed.
+TEST(FaultTest, ADriveFolderSwappedForALinkUnderTheProgram) {
+  Drives drives;
+  TempDir elsewhere;
+  elsewhere.write("DATA.DAT", "elsewhere");
+  Session s(drives.profile(), programs::tqinst());
+  ASSERT_EQ(shown(s.call("ISDIR", {text("SUB")})), ".T.");
+
+  fs::remove_all(drives.c.path());
+  fs::create_directory_symlink(elsewhere.path(), drives.c.path());
+
+  EXPECT_EQ(shown(s.call("FOPEN", {text("DATA.DAT")})), "-1");
+  EXPECT_EQ(ferror(s), 2);
+  EXPECT_EQ(shown(s.call("FCREATE", {text("NEW.DAT")})), "-1");
+  EXPECT_EQ(ferror(s), 3);
+  EXPECT_EQ(shown(s.call("FERASE", {text("DATA.DAT")})), ".F.");
+  EXPECT_EQ(shown(s.call("FINDFIRST", {text("*.*")})), "");
+  EXPECT_EQ(elsewhere.read("DATA.DAT"), "elsewhere");
+  EXPECT_FALSE(elsewhere.exists("NEW.DAT"));
+  fs::remove(drives.c.path());
+}
+
 TEST(FaultTest, TheCurrentDirectoryRemovedUnderTheProgram) {
   Drives drives;
   Session s(drives.profile(), programs::tqinst());
