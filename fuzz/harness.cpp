@@ -406,6 +406,59 @@ class Bookkeeping {
   std::set<uint16_t> open_{0, 1, 2, 3, 4};  // the standard devices, open at start
 };
 
+// The current drive and every drive's current directory, as DOS tells them (functions 19h and 47h). Only
+// CHDIR changes a directory, of one drive, and only SETDRIVE the current drive; the directory test undoes
+// its change. DOS writes the directory into a scratch area at the top of the run time's heap, which holds
+// no block between calls.
+class Directories {
+  static constexpr uint8_t kDriveLetters = 26;
+
+ public:
+  explicit Directories(pc::Machine& m) : m_(m) {}
+
+  struct State {
+    uint8_t current = 0;
+    std::array<std::string, kDriveLetters> dirs;
+  };
+  State now() {
+    State s;
+    pc::Regs r;
+    r.set_ah(kCurrentDisk);
+    m_.intr(kDosInterrupt, r);
+    s.current = r.al();
+    for (uint8_t d = 0; d < kDriveLetters; ++d) {
+      pc::Regs q;
+      q.set_ah(kCurrentDirectory);
+      q.set_dl(static_cast<uint8_t>(d + 1));
+      q.ds = kScratch.seg;
+      q.si = kScratch.off;
+      m_.memory().write8(kScratch, 0);
+      m_.intr(kDosInterrupt, q);
+      s.dirs[d] = q.cf ? std::string("(none)") : m_.memory().cstring(kScratch, kMostDirectory);
+    }
+    return s;
+  }
+
+  static std::string changed(const std::string& name, const State& before, const State& after) {
+    if (after.current != before.current && name != "SETDRIVE") return name + " changed the current drive";
+    size_t differing = 0;
+    for (size_t d = 0; d < kDriveLetters; ++d)
+      differing += before.dirs[d] != after.dirs[d] ? 1 : 0;
+    if (differing > (name == "CHDIR" ? 1u : 0u))
+      return name + " changed the current directory of " + std::to_string(differing) + " drives";
+    return {};
+  }
+
+ private:
+  static constexpr uint8_t kDosInterrupt = 0x21;
+  static constexpr uint8_t kCurrentDisk = 0x19;
+  static constexpr uint8_t kCurrentDirectory = 0x47;
+  static constexpr uint32_t kMostDirectory = 64;
+  static constexpr pc::FarPtr kScratch{static_cast<uint16_t>(pc::memory_map::kHeapEndSegment - 0x10), 0};
+
+  pc::Machine& m_;
+};
+
 [[noreturn]] void report(const std::string& what, const std::string& program,
                          const std::vector<std::string>& log) {
   std::string message = what + "\n  program " + program + ", calls:";
@@ -435,6 +488,8 @@ void run_input(const Workspace& ws, const uint8_t* data, size_t size) {
   const std::vector<std::string> extra = names_of(program);
   MachineWatch watch(machine.machine());
   Bookkeeping books;
+  Directories directories(machine.machine());
+  Directories::State dirs = directories.now();
   const std::string& program_name = program.image.name;
 
   // EXTLIB_FUZZ_SHOW set: every call is shown as it returns, to follow an input by hand.
@@ -480,6 +535,10 @@ void run_input(const Workspace& ws, const uint8_t* data, size_t size) {
     if (runtime.heap().live_blocks() != 0) report("a heap block outlived the call", program_name, log);
     if (!machine.machine().cpu().interrupts_enabled()) report("interrupts left disabled", program_name, log);
     if (const std::string changed = watch.changes(); !changed.empty()) report(changed, program_name, log);
+    const Directories::State dirs_now = directories.now();
+    if (const std::string changed = Directories::changed(name, dirs, dirs_now); !changed.empty())
+      report(changed, program_name, log);
+    dirs = dirs_now;
     if (const std::string wrong = books.after(name, args, result, code_before, lib.dos_error.last_code);
         !wrong.empty())
       report(wrong, program_name, log);
