@@ -1,5 +1,6 @@
 #include "runtime/runtime.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -57,7 +58,7 @@ Value Runtime::call(std::string_view name, const Callable& fn, std::vector<Argum
     Frame& frame;
     ~Release() {
       for (Slot& s : frame.slots) {
-        if (!s.text.is_null()) rt.heap_.release(s.text);
+        if (!s.text.is_null() && !s.shares_text) rt.heap_.release(s.text);
       }
     }
   } release{*this, frame};
@@ -66,6 +67,16 @@ Value Runtime::call(std::string_view name, const Callable& fn, std::vector<Argum
     Slot& s = frame.slots[i];
     s.value = &args[i].get();
     s.by_reference = args[i].reference != nullptr;
+    if (s.by_reference && s.value->is_text()) {
+      const auto earlier =
+          std::find_if(frame.slots.begin(), frame.slots.begin() + static_cast<std::ptrdiff_t>(i),
+                       [&s](const Slot& e) { return e.by_reference && e.value == s.value; });
+      if (earlier != frame.slots.begin() + static_cast<std::ptrdiff_t>(i)) {
+        s.text = earlier->text;
+        s.shares_text = true;
+        continue;
+      }
+    }
     if (s.value->is_text()) {
       const std::string& t = s.value->text;
       auto block = heap_.allocate(static_cast<uint32_t>(t.size() + 1));
@@ -91,7 +102,7 @@ Value Runtime::call(std::string_view name, const Callable& fn, std::vector<Argum
 void Runtime::check_and_release(std::string_view name, Frame& frame, std::vector<Argument>& args) {
   for (size_t i = 0; i < frame.slots.size(); ++i) {
     Slot& s = frame.slots[i];
-    if (s.text.is_null()) continue;
+    if (s.text.is_null() || s.shares_text) continue;
     const std::string& t = s.value->text;
     const uint16_t length = static_cast<uint16_t>(t.size());
     if (!heap_.guards_intact(s.text) || memory_.read8(s.text + length) != 0) {

@@ -71,7 +71,7 @@ class Runtime : public extlib::host::ExtensionInterface {
   // Calls fn with the arguments in a fresh frame and returns what it posted (NIL when nothing). Texts go to
   // the function in guarded heap blocks; afterwards the guards are checked, a by-value text must be as it
   // was, and a by-reference text's bytes go back into the caller's variable. A violation is a RuntimeError
-  // naming the function.
+  // naming the function. A variable passed by reference in several positions has one block for all.
   Value call(std::string_view name, const Callable& fn, std::vector<Argument>& args);
   // The same through the symbol table; a name it lacks is "undefined function NAME".
   Value call(std::string_view name, std::vector<Argument>& args);
@@ -98,6 +98,9 @@ class Runtime : public extlib::host::ExtensionInterface {
     const Value* value = nullptr;  // the argument as the function sees it
     bool by_reference = false;
     pc::FarPtr text;  // the text's block, for a character argument
+    // The variable's text lies in the block of an earlier position that passes the same variable by
+    // reference: one variable has one text, whichever position it is reached through.
+    bool shares_text = false;
   };
   struct Frame {
     std::vector<Slot> slots;

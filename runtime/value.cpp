@@ -1,7 +1,9 @@
 #include "runtime/value.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "pc/cp437.hpp"
 
@@ -50,9 +52,13 @@ void format_number(std::string& out, double n, int decimals) {
     out += "***";  // what the run time shows for a number it cannot print
     return;
   }
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, n);
-  std::string s = buf;
+  // As long as the number needs: the largest double has 309 digits before the point, and a literal may
+  // carry any number of decimals. to_chars gives what printf's "%.*f" gives.
+  const int places = decimals < 0 ? 0 : decimals;
+  std::vector<char> buf(static_cast<size_t>(places) + 320);
+  const std::to_chars_result r =
+      std::to_chars(buf.data(), buf.data() + buf.size(), n, std::chars_format::fixed, places);
+  std::string s(buf.data(), r.ptr);
   if (s.size() > 1 && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);  // no -0
   out += s;
 }

@@ -112,16 +112,20 @@ Value Interpreter::evaluate(const Expr& e) {
       return v;
     }
     case Expr::Kind::kAdd: {
-      Value a = evaluate(e.items[0]);
-      const Value b = evaluate(e.items[1]);
-      if (a.is_text() && b.is_text()) {
-        check_length(a.text.size() + b.text.size());
-        a.text += b.text;
-        return a;
+      // Left to right, each term evaluated just before it is added, as "(a + b) + c" would be.
+      Value sum = evaluate(e.items[0]);
+      for (size_t i = 1; i < e.items.size(); ++i) {
+        const Value b = evaluate(e.items[i]);
+        if (sum.is_text() && b.is_text()) {
+          check_length(sum.text.size() + b.text.size());
+          sum.text += b.text;
+        } else if (sum.is_number() && b.is_number()) {
+          sum = Value::of_number(sum.number + b.number, std::max(sum.decimals, b.decimals));
+        } else {
+          argument_error("+");
+        }
       }
-      if (a.is_number() && b.is_number())
-        return Value::of_number(a.number + b.number, std::max(a.decimals, b.decimals));
-      argument_error("+");
+      return sum;
     }
     case Expr::Kind::kCall:
       return call(e);

@@ -1,5 +1,6 @@
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "runtime/script/script.hpp"
@@ -165,7 +166,12 @@ class Lexer {
         ++decimals;
       }
     }
-    t.value = Value::of_number(std::stod(std::string(s_.substr(start, i_ - start))), decimals);
+    // strtod, not stod: a value beyond the largest double is this line's error, not an exception that no
+    // one catches; one below the smallest reads as the nearest it can hold.
+    const std::string digits(s_.substr(start, i_ - start));
+    const double v = std::strtod(digits.c_str(), nullptr);
+    if (std::isinf(v)) fail("number out of range");
+    t.value = Value::of_number(v, decimals);
     return t;
   }
 
@@ -175,7 +181,7 @@ class Lexer {
 };
 
 // Statement := '?' [expr {',' expr}] | name ':=' expr | expr
-// expr := unary {'+' unary};  unary := '-' unary | primary
+// expr := unary {'+' unary};  unary := '-' unary | primary, nested at most kMostNesting deep
 // primary := literal | name | name '(' args ')' | '{' [expr {',' expr}] '}' | '(' expr ')'
 class Parser {
  public:
@@ -219,26 +225,33 @@ class Parser {
     throw ScriptSyntaxError(line_, "syntax error: " + what);
   }
 
+  // A sum is one node with all its terms, however many, so that its length costs no depth.
   Expr expr() {
-    Expr left = unary();
-    while (accept(Token::Kind::kPlus)) {
-      Expr sum;
-      sum.kind = Expr::Kind::kAdd;
-      sum.items.push_back(std::move(left));
+    Expr first = unary();
+    if (!is(Token::Kind::kPlus)) return first;
+    Expr sum;
+    sum.kind = Expr::Kind::kAdd;
+    sum.items.push_back(std::move(first));
+    while (accept(Token::Kind::kPlus))
       sum.items.push_back(unary());
-      left = std::move(sum);
-    }
-    return left;
+    return sum;
   }
 
+  // Every nesting (parentheses, braces, arguments, minus signs) passes through here. The reader, the
+  // evaluator and the tree's destruction each go one call deeper for each level, so the depth is held
+  // far below what the stack takes.
   Expr unary() {
+    if (depth_ == kMostNesting) fail("expression nested too deeply");
+    ++depth_;
+    Expr e;
     if (accept(Token::Kind::kMinus)) {
-      Expr e;
       e.kind = Expr::Kind::kNegate;
       e.items.push_back(unary());
-      return e;
+    } else {
+      e = primary();
     }
-    return primary();
+    --depth_;
+    return e;
   }
 
   Expr primary() {
@@ -307,9 +320,12 @@ class Parser {
     }
   }
 
+  static constexpr size_t kMostNesting = 256;
+
   std::vector<Token> t_;
   int line_;
   size_t k_ = 0;
+  size_t depth_ = 0;
 };
 
 bool is_comment_line(std::string_view line) {

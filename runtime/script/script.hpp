@@ -16,7 +16,7 @@ struct Expr {
     kVariable,   // name
     kCall,       // name(items...)
     kArray,      // {items...}
-    kAdd,        // items[0] + items[1]
+    kAdd,        // items[0] + items[1] + ..., left to right
     kNegate,     // -items[0]
     kEmpty,      // an empty argument position: NIL
     kReference,  // @name, only as an argument
