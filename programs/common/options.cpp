@@ -175,6 +175,11 @@ void apply(const Raw& r, pc::Profile& p) {
       *fields[k] = word_value("--drive-geometry", v.substr(start, end - start));
       start = end + 1;
     }
+    // A FAT volume has 1 to 255 sectors to a cluster; FFFFh there is function 36h's answer for a drive that
+    // does not exist, so it could not be told from one.
+    if (g.sectors_per_cluster == 0 || g.sectors_per_cluster > 255)
+      bad("--drive-geometry", "SPC must be 1 to 255");
+    if (g.bytes_per_sector == 0) bad("--drive-geometry", "BPS must be 1 to 65535");
     p.drives[letter].geometry = g;
   }
   for (const std::string& item : r.labels) {

@@ -27,6 +27,8 @@ TEST(CommandLineTest, UsageErrorsNameTheOptionAndExitWith2) {
       {{"--screen=colour"}, "--screen"},
       {{"--keys", "\\q"}, "--keys"},
       {{"--mouse-states", "1,2"}, "--mouse-states"},
+      {{"--drive-geometry", "C=65535,512,10,10"}, "--drive-geometry"},
+      {{"--drive-geometry", "C=4,0,10,10"}, "--drive-geometry"},
       {{"--bogus"}, "--bogus"},
   };
   for (const auto& [args, option] : cases) {
