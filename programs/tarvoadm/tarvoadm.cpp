@@ -33,8 +33,6 @@ constexpr CallableEntry kSymbols[] = {
     {"DISKSPACE", &extlib::DISKSPACE},
     {"CURDIR", &extlib::CURDIR},
 
-    // file search
-
     // screen: boxes and shadows
     {"BOX", &extlib::BOX},
     {"SHADOWTYPE", &extlib::SHADOWTYPE},
@@ -54,16 +52,13 @@ constexpr CallableEntry kSymbols[] = {
     {"PRNSTATUS", &extlib::PRNSTATUS},
     {"COMOUT", &extlib::COMOUT},
     {"CHRFOUND", &extlib::CHRFOUND},
-
-    // launcher hand-over
-    {nullptr, nullptr},
 };
 }  // namespace
 
 const ProgramDefinition& tarvoadm() {
   static const ProgramDefinition program{
       pc::ProgramImage{"TARVOADM", pc::Parent::kShell, {pc::memory_map::kOverlayManagerSegment, 0x0016}},
-      std::span<const CallableEntry>(kSymbols, std::size(kSymbols) - 1)};
+      std::span<const CallableEntry>(kSymbols)};
   return program;
 }
 

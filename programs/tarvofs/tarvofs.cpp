@@ -35,8 +35,6 @@ constexpr CallableEntry kSymbols[] = {
     {"CHDIR", &extlib::CHDIR},
     {"SETDRIVE", &extlib::SETDRIVE},
 
-    // file search
-
     // screen: boxes and shadows
     {"BOX", &extlib::BOX},
     {"SHADOWTYPE", &extlib::SHADOWTYPE},
@@ -59,14 +57,13 @@ constexpr CallableEntry kSymbols[] = {
 
     // launcher hand-over
     {"SETPROG", &extlib::SETPROG},
-    {nullptr, nullptr},
 };
 }  // namespace
 
 const ProgramDefinition& tarvofs() {
   static const ProgramDefinition program{
       pc::ProgramImage{"TARVOFS", pc::Parent::kLauncher, {pc::memory_map::kOverlayManagerSegment, 0x0012}},
-      std::span<const CallableEntry>(kSymbols, std::size(kSymbols) - 1)};
+      std::span<const CallableEntry>(kSymbols)};
   return program;
 }
 

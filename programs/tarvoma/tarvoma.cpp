@@ -32,8 +32,6 @@ constexpr CallableEntry kSymbols[] = {
     {"CURDRIVE", &extlib::CURDRIVE},
     {"DISKSPACE", &extlib::DISKSPACE},
 
-    // file search
-
     // screen: boxes and shadows
     {"BOX", &extlib::BOX},
     {"SHADOWTYPE", &extlib::SHADOWTYPE},
@@ -54,14 +52,13 @@ constexpr CallableEntry kSymbols[] = {
 
     // launcher hand-over
     {"SETPROG", &extlib::SETPROG},
-    {nullptr, nullptr},
 };
 }  // namespace
 
 const ProgramDefinition& tarvoma() {
   static const ProgramDefinition program{
       pc::ProgramImage{"TARVOMA", pc::Parent::kLauncher, {pc::memory_map::kOverlayManagerSegment, 0x0020}},
-      std::span<const CallableEntry>(kSymbols, std::size(kSymbols) - 1)};
+      std::span<const CallableEntry>(kSymbols)};
   return program;
 }
 

@@ -55,16 +55,13 @@ constexpr CallableEntry kSymbols[] = {
 
     // system and devices
     {"DOSVERS", &extlib::DOSVERS},
-
-    // launcher hand-over
-    {nullptr, nullptr},
 };
 }  // namespace
 
 const ProgramDefinition& tqinst() {
   static const ProgramDefinition program{
       pc::ProgramImage{"TQINST", pc::Parent::kShell, {pc::memory_map::kOverlayManagerSegment, 0x0026}},
-      std::span<const CallableEntry>(kSymbols, std::size(kSymbols) - 1)};
+      std::span<const CallableEntry>(kSymbols)};
   return program;
 }
 
