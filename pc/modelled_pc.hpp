@@ -62,10 +62,6 @@ class ModelledPc {
  private:
   std::unique_ptr<mouse::MouseDriver> mouse_;
 
-  // drivers: expanded memory
-
-  // BIOS: serial ports and printers
-
   // launcher
   uint16_t launcher_block_ = 0;  // 0 when the parent is the shell
 };
