@@ -28,6 +28,11 @@ class ModelledPc {
   const ProgramImage& image() const { return image_; }
   bios::KeyboardBuffer& keyboard() { return keyboard_; }
   dos::Kernel& dos() { return *dos_; }
+  // The display adapter: what it shows, its CRT controller, and on a CGA the snow counts.
+  video::VideoHardware& video() { return *video_; }
+  const video::VideoHardware& video() const { return *video_; }
+  // The INT 33h driver, null when the profile loads none.
+  mouse::MouseDriver* mouse() { return mouse_.get(); }
 
   // The segment of the launcher's block, 0 when the program's parent is not the launcher.
   uint16_t launcher_block_segment() const;
@@ -41,28 +46,9 @@ class ModelledPc {
   ProgramImage image_;
   Machine machine_;
   bios::KeyboardBuffer keyboard_;
-
-  // DOS
   std::unique_ptr<dos::Kernel> dos_;
-
-  // video
- public:
-  // The display adapter: what it shows, its CRT controller, and on a CGA the snow counts.
-  video::VideoHardware& video() { return *video_; }
-  const video::VideoHardware& video() const { return *video_; }
-
- private:
   std::unique_ptr<video::VideoHardware> video_;
-
-  // drivers: mouse
- public:
-  // The INT 33h driver, null when the profile loads none.
-  mouse::MouseDriver* mouse() { return mouse_.get(); }
-
- private:
   std::unique_ptr<mouse::MouseDriver> mouse_;
-
-  // launcher
   uint16_t launcher_block_ = 0;  // 0 when the parent is the shell
 };
 
