@@ -1,4 +1,6 @@
-// The libFuzzer target of call scripts: each input is a program and a script (harness.hpp, run_script).
+// The libFuzzer targets, built from this one file: with FUZZ_RUN = fuzz::run_input every input is a program,
+// a machine and a sequence of calls (call_input.hpp); with FUZZ_RUN = fuzz::run_script a program and a call
+// script. The harness runs it and reports what it finds.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,11 +21,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-// As in the call fuzzer, the process moves into the watched folder with the first input.
+// The process moves into the watched folder only with the first input: until then libFuzzer reads its
+// corpus, and a parent that only starts workers (-jobs, -fork) never moves.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     workspace->enter();
-    fuzz::run_script(*workspace, data, size);
+    FUZZ_RUN(*workspace, data, size);
   } catch (const fuzz::Finding& f) {
     std::fprintf(stderr, "finding: %s\n", f.what());
     std::abort();
