@@ -94,6 +94,14 @@ class Kernel {
   Drive* drive(uint8_t index) const;
   std::variant<Located, uint8_t> locate(FarPtr text, NameUse use) const;
   std::optional<HostDir> open_dir(const Drive& d, const std::vector<FcbName>& dirs) const;
+  // A path whose final part is a name, not "." or "..", in a directory that exists: both failures are
+  // "path not found".
+  struct NamedEntry {
+    Located at;
+    HostDir dir;
+    const FcbName& name() const { return at.path.final.fcb; }
+  };
+  std::variant<NamedEntry, uint8_t> locate_named(FarPtr text, NameUse use) const;
   std::optional<host::Folder::Found> find(const Drive& d, const HostDir& dir, const FcbName& name) const;
   int open_entry(const Drive& d, const HostDir& dir, const std::string& host_name, int flags) const;
   // An entry opened for reading where the host lets us (else fd stays invalid), with its attributes.

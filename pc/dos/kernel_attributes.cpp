@@ -18,17 +18,16 @@ constexpr mode_t kAllWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 Kernel::Answer Kernel::file_attributes(Regs& r) {
   const uint8_t op = r.al();
   if (op != kGetAttributes && op != kSetAttributes) return Answer::fail(error::kInvalidFunction);
-  auto located = locate({r.ds, r.dx}, NameUse::kExisting);
+  auto located = locate_named({r.ds, r.dx}, NameUse::kExisting);
   if (const uint8_t* code = std::get_if<uint8_t>(&located)) return Answer::fail(*code);
-  Located& at = std::get<Located>(located);
-  if (at.path.final_kind != FinalKind::kName) return Answer::fail(error::kPathNotFound);
-  const FcbName& name = at.path.final.fcb;
-  std::optional<HostDir> dir = open_dir(*at.drive, at.path.dirs);
-  if (!dir) return Answer::fail(error::kPathNotFound);
+  NamedEntry& named = std::get<NamedEntry>(located);
+  Located& at = named.at;
+  const FcbName& name = named.name();
+  HostDir& dir = named.dir;
   if (device_for(name)) return Answer::fail(error::kAccessDenied);
-  const std::optional<host::Folder::Found> entry = find(*at.drive, *dir, name);
+  const std::optional<host::Folder::Found> entry = find(*at.drive, dir, name);
   if (!entry) return Answer::fail(error::kFileNotFound);
-  std::optional<EntryState> state = entry_state(*at.drive, *dir, *entry);
+  std::optional<EntryState> state = entry_state(*at.drive, dir, *entry);
   if (!state) return Answer::fail(error::kFileNotFound);
   if (op == kGetAttributes) {
     r.cx = state->attributes;

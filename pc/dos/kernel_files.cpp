@@ -79,22 +79,21 @@ Kernel::Answer Kernel::create_file(Regs& r) {
   if ((attributes & (host::attr::kVolume | host::attr::kDirectory)) != 0)
     return Answer::fail(error::kAccessDenied);
   if (!handles_.lowest_free()) return Answer::fail(error::kTooManyOpenFiles);
-  auto located = locate({r.ds, r.dx}, NameUse::kNew);
+  auto located = locate_named({r.ds, r.dx}, NameUse::kNew);
   if (const uint8_t* code = std::get_if<uint8_t>(&located)) return Answer::fail(*code);
-  Located& at = std::get<Located>(located);
-  if (at.path.final_kind != FinalKind::kName) return Answer::fail(error::kPathNotFound);
-  const FcbName& name = at.path.final.fcb;
-  std::optional<HostDir> dir = open_dir(*at.drive, at.path.dirs);
-  if (!dir) return Answer::fail(error::kPathNotFound);
+  NamedEntry& named = std::get<NamedEntry>(located);
+  Located& at = named.at;
+  const FcbName& name = named.name();
+  HostDir& dir = named.dir;
   if (const std::optional<Device> dev = device_for(name)) return open_device(*dev, kAccessBoth);
 
   const uint8_t kept =
       static_cast<uint8_t>((attributes & (host::attr::kHidden | host::attr::kSystem)) | host::attr::kArchive);
   host::UniqueFd fd;
   struct stat st {};
-  if (const std::optional<host::Folder::Found> existing = find(*at.drive, *dir, name)) {
+  if (const std::optional<host::Folder::Found> existing = find(*at.drive, dir, name)) {
     if (existing->kind == host::Kind::kDirectory) return Answer::fail(error::kAccessDenied);
-    fd = host::UniqueFd(open_entry(*at.drive, *dir, existing->host_name, O_RDWR));
+    fd = host::UniqueFd(open_entry(*at.drive, dir, existing->host_name, O_RDWR));
     if (!fd.valid()) return Answer::fail(code_for(-fd.get(), error::kPathNotFound));
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Answer::fail(error::kAccessDenied);
     if ((st.st_mode & S_IWUSR) == 0) return Answer::fail(error::kAccessDenied);
@@ -104,13 +103,13 @@ Kernel::Answer Kernel::create_file(Regs& r) {
   } else {
     const std::string host_name = fcb_to_host(name);
     fd = host::UniqueFd(
-        ::openat(dir->fd.get(), host_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        ::openat(dir.fd.get(), host_name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     // EEXIST: a host entry that DOS cannot see holds the name.
     if (!fd.valid()) return Answer::fail(code_for(errno, error::kPathNotFound));
     if (::fstat(fd.get(), &st) != 0) return Answer::fail(error::kAccessDenied);
     attributes_.forget(st);
     if (kept != host::attr::kArchive) attributes_.write(fd.get(), st, kept);
-    searches_.added(dir->st, name, host_name);
+    searches_.added(dir.st, name, host_name);
   }
   if ((attributes & host::attr::kReadOnly) != 0) ::fchmod(fd.get(), st.st_mode & 07777 & ~kAllWrite);
   auto f = std::make_unique<OpenFile>();
@@ -126,18 +125,17 @@ Kernel::Answer Kernel::open_file(Regs& r) {
   const uint8_t sharing = (r.al() >> kSharingShift) & kSharingMask;
   if (access > kAccessBoth || sharing > kSharingDenyNone) return Answer::fail(error::kInvalidAccessCode);
   if (!handles_.lowest_free()) return Answer::fail(error::kTooManyOpenFiles);
-  auto located = locate({r.ds, r.dx}, NameUse::kExisting);
+  auto located = locate_named({r.ds, r.dx}, NameUse::kExisting);
   if (const uint8_t* code = std::get_if<uint8_t>(&located)) return Answer::fail(*code);
-  Located& at = std::get<Located>(located);
-  if (at.path.final_kind != FinalKind::kName) return Answer::fail(error::kPathNotFound);
-  const FcbName& name = at.path.final.fcb;
-  std::optional<HostDir> dir = open_dir(*at.drive, at.path.dirs);
-  if (!dir) return Answer::fail(error::kPathNotFound);
+  NamedEntry& named = std::get<NamedEntry>(located);
+  Located& at = named.at;
+  const FcbName& name = named.name();
+  HostDir& dir = named.dir;
   if (const std::optional<Device> dev = device_for(name)) return open_device(*dev, access);
-  const std::optional<host::Folder::Found> entry = find(*at.drive, *dir, name);
+  const std::optional<host::Folder::Found> entry = find(*at.drive, dir, name);
   if (!entry) return Answer::fail(error::kFileNotFound);
   if (entry->kind == host::Kind::kDirectory) return Answer::fail(error::kAccessDenied);
-  host::UniqueFd fd(open_entry(*at.drive, *dir, entry->host_name, host_flags(access)));
+  host::UniqueFd fd(open_entry(*at.drive, dir, entry->host_name, host_flags(access)));
   if (!fd.valid()) return Answer::fail(code_for(-fd.get(), error::kFileNotFound));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Answer::fail(error::kAccessDenied);
@@ -212,30 +210,29 @@ Kernel::Answer Kernel::write_file(Regs& r) {
 }
 
 Kernel::Answer Kernel::delete_file(Regs& r) {
-  auto located = locate({r.ds, r.dx}, NameUse::kExisting);
+  auto located = locate_named({r.ds, r.dx}, NameUse::kExisting);
   if (const uint8_t* code = std::get_if<uint8_t>(&located)) return Answer::fail(*code);
-  Located& at = std::get<Located>(located);
-  if (at.path.final_kind != FinalKind::kName) return Answer::fail(error::kPathNotFound);
-  const FcbName& name = at.path.final.fcb;
-  std::optional<HostDir> dir = open_dir(*at.drive, at.path.dirs);
-  if (!dir) return Answer::fail(error::kPathNotFound);
+  NamedEntry& named = std::get<NamedEntry>(located);
+  Located& at = named.at;
+  const FcbName& name = named.name();
+  HostDir& dir = named.dir;
   if (device_for(name)) return Answer::fail(error::kAccessDenied);
-  const std::optional<host::Folder::Found> entry = find(*at.drive, *dir, name);
+  const std::optional<host::Folder::Found> entry = find(*at.drive, dir, name);
   if (!entry) return Answer::fail(error::kFileNotFound);
   if (entry->kind == host::Kind::kDirectory) return Answer::fail(error::kAccessDenied);
   struct stat st {};
   {
-    const host::UniqueFd target(open_entry(*at.drive, *dir, entry->host_name, O_PATH));
+    const host::UniqueFd target(open_entry(*at.drive, dir, entry->host_name, O_PATH));
     if (!target.valid() || ::fstat(target.get(), &st) != 0) return Answer::fail(error::kFileNotFound);
   }
   if ((st.st_mode & S_IWUSR) == 0) return Answer::fail(error::kAccessDenied);
   struct stat own {};
-  if (::fstatat(dir->fd.get(), entry->host_name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0)
+  if (::fstatat(dir.fd.get(), entry->host_name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0)
     return Answer::fail(error::kFileNotFound);
-  if (::unlinkat(dir->fd.get(), entry->host_name.c_str(), 0) != 0)
+  if (::unlinkat(dir.fd.get(), entry->host_name.c_str(), 0) != 0)
     return Answer::fail(code_for(errno, error::kFileNotFound));
   if (S_ISREG(own.st_mode) && own.st_nlink <= 1) attributes_.forget(own);
-  searches_.removed(dir->st, name);
+  searches_.removed(dir.st, name);
   return Answer::ok();
 }
 

@@ -31,6 +31,16 @@ std::variant<Kernel::Located, uint8_t> Kernel::locate(FarPtr text, NameUse use) 
   return Located{split.drive, d, std::move(path)};
 }
 
+std::variant<Kernel::NamedEntry, uint8_t> Kernel::locate_named(FarPtr text, NameUse use) const {
+  auto located = locate(text, use);
+  if (const uint8_t* code = std::get_if<uint8_t>(&located)) return *code;
+  Located& at = std::get<Located>(located);
+  if (at.path.final_kind != FinalKind::kName) return error::kPathNotFound;
+  std::optional<HostDir> dir = open_dir(*at.drive, at.path.dirs);
+  if (!dir) return error::kPathNotFound;
+  return NamedEntry{std::move(at), std::move(*dir)};
+}
+
 std::optional<Kernel::HostDir> Kernel::open_dir(const Drive& d, const std::vector<FcbName>& dirs) const {
   HostDir out;
   out.fd = host::UniqueFd(d.folder->open_beneath("", O_RDONLY | O_DIRECTORY));
