@@ -1,5 +1,9 @@
 #include "tests/pc/dos/dos_machine.hpp"
 
+#include <gtest/gtest.h>
+#include <sys/xattr.h>
+
+#include <cstring>
 #include <ostream>
 
 #include "pc/memory_map.hpp"
@@ -191,6 +195,41 @@ pc::Regs DosMachine::extended_error() {
   r.ax = 0x5900;
   r.bx = 0;
   return int21(r);
+}
+
+pc::Regs DosMachine::find_first(const std::string& pattern, uint16_t attributes) {
+  const pc::FarPtr p = text(pattern);
+  pc::Regs r;
+  r.ax = 0x4E00;
+  r.cx = attributes;
+  r.ds = p.seg;
+  r.dx = p.off;
+  return int21(r);
+}
+
+pc::Regs DosMachine::find_next() {
+  pc::Regs r;
+  r.ax = 0x4F00;
+  return int21(r);
+}
+
+pc::FarPtr DosMachine::dta() {
+  pc::Regs r;
+  r.ax = 0x2F00;
+  r = int21(r);
+  return {r.es, r.bx};
+}
+
+void DosMachine::set_dta(pc::FarPtr p) {
+  pc::Regs r;
+  r.ax = 0x1A00;
+  r.ds = p.seg;
+  r.dx = p.off;
+  int21(r);
+}
+
+void DosMachine::keep_attributes(const std::string& name, const char* value) {
+  ASSERT_EQ(::setxattr(c.file(name).c_str(), "user.DOSATTRIB", value, std::strlen(value), 0), 0);
 }
 
 }  // namespace dostest

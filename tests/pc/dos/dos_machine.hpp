@@ -63,6 +63,13 @@ class DosMachine {
   Outcome chdir(const std::string& name);
   Outcome getcwd(uint8_t drive, std::string* text = nullptr);
   pc::Regs extended_error();
+  // 4Eh with the attribute word, 4Fh, and the transfer area's address (2Fh, 1Ah).
+  pc::Regs find_first(const std::string& pattern, uint16_t attributes);
+  pc::Regs find_next();
+  pc::FarPtr dta();
+  void set_dta(pc::FarPtr p);
+  // Hidden, system and archive of a file of drive C as the host keeps them, e.g. "0x06".
+  void keep_attributes(const std::string& name, const char* value);
 
  private:
   Outcome carry(pc::Regs r);

@@ -30,30 +30,12 @@ std::string entry_text(pc::Memory& mem, pc::FarPtr area) {
 
 class DosSearchAheadTest : public ::testing::Test {
  protected:
-  void kept(const std::string& name, const char* value) {
-    ASSERT_EQ(::setxattr(m.c.file(name).c_str(), "user.DOSATTRIB", value, 4, 0), 0);
-  }
+  void kept(const std::string& name, const char* value) { m.keep_attributes(name, value); }
   pc::Regs find_first(const std::string& pattern, uint16_t attributes) {
-    const pc::FarPtr p = m.text(pattern);
-    pc::Regs r;
-    r.ax = 0x4E00;
-    r.cx = attributes;
-    r.ds = p.seg;
-    r.dx = p.off;
-    return m.int21(r);
+    return m.find_first(pattern, attributes);
   }
-  pc::Regs find_next() {
-    pc::Regs r;
-    r.ax = 0x4F00;
-    return m.int21(r);
-  }
-  void set_dta(pc::FarPtr p) {
-    pc::Regs r;
-    r.ax = 0x1A00;
-    r.ds = p.seg;
-    r.dx = p.off;
-    m.int21(r);
-  }
+  pc::Regs find_next() { return m.find_next(); }
+  void set_dta(pc::FarPtr p) { m.set_dta(p); }
   std::string found(pc::FarPtr at) { return entry_text(m.memory(), at); }
   // Every entry a search yields from its find first on, in order.
   Names all(pc::FarPtr at, const std::string& pattern, uint16_t attributes) {

@@ -33,38 +33,15 @@ class DosSearchTest : public ::testing::TestWithParam<Version> {
     m.c.write("SUBDIR/INNER.TXT", "inner");
     m.c.write("longfilename.text", "invisible to DOS");
   }
-  void kept(const std::string& name, const char* value) {
-    ASSERT_EQ(::setxattr(m.c.file(name).c_str(), "user.DOSATTRIB", value, 4, 0), 0);
-  }
+  void kept(const std::string& name, const char* value) { m.keep_attributes(name, value); }
   bool dos2() const { return GetParam().major == 2; }
 
   pc::Regs find_first(const std::string& pattern, uint16_t attributes) {
-    const pc::FarPtr p = m.text(pattern);
-    pc::Regs r;
-    r.ax = 0x4E00;
-    r.cx = attributes;
-    r.ds = p.seg;
-    r.dx = p.off;
-    return m.int21(r);
+    return m.find_first(pattern, attributes);
   }
-  pc::Regs find_next() {
-    pc::Regs r;
-    r.ax = 0x4F00;
-    return m.int21(r);
-  }
-  pc::FarPtr dta() {
-    pc::Regs r;
-    r.ax = 0x2F00;
-    r = m.int21(r);
-    return {r.es, r.bx};
-  }
-  void set_dta(pc::FarPtr p) {
-    pc::Regs r;
-    r.ax = 0x1A00;
-    r.ds = p.seg;
-    r.dx = p.off;
-    m.int21(r);
-  }
+  pc::Regs find_next() { return m.find_next(); }
+  pc::FarPtr dta() { return m.dta(); }
+  void set_dta(pc::FarPtr p) { m.set_dta(p); }
   std::string found_name() { return m.memory().cstring(dta() + 0x1E, 13); }
   // Every name a search yields, in order; the search must end in "no more files".
   Names all(const std::string& pattern, uint16_t attributes) {
