@@ -10,13 +10,7 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    out.push_back(line);
-  return out;
-}
+using support::lines_of;
 
 std::string padded(const std::string& utf8_row, size_t cells_in_it) {
   return utf8_row + std::string(80 - cells_in_it, ' ');

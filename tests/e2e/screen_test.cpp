@@ -8,13 +8,7 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    out.push_back(line);
-  return out;
-}
+using support::lines_of;
 
 // A fresh machine shows a blank screen: the header, 25 rows of 80 spaces, and 25 rows of attribute 07h.
 TEST(Screen, DumpOfAFreshMachine) {

@@ -7,12 +7,21 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "tests/support/temp_dir.hpp"
 
 extern char** environ;
 
 namespace support {
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    out.push_back(line);
+  return out;
+}
 
 std::string source_path(const std::string& relative) {
   return std::string(EXTLIB_SOURCE_DIR) + "/" + relative;

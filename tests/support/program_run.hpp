@@ -16,6 +16,9 @@ struct ProgramResult {
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& args,
                           const std::string& script);
 
+// The lines of a program's output, without their line ends.
+std::vector<std::string> lines_of(const std::string& text);
+
 // A file of the source tree, such as an example script.
 std::string source_path(const std::string& relative);
 

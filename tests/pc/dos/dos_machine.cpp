@@ -47,18 +47,23 @@ pc::FarPtr DosMachine::buffer(uint16_t size) {
   return text(std::string(size, '\0'));
 }
 
+pc::Regs DosMachine::named(uint16_t ax, const std::string& name) {
+  const pc::FarPtr p = text(name);
+  pc::Regs r;
+  r.ax = ax;
+  r.ds = p.seg;
+  r.dx = p.off;
+  return r;
+}
+
 Outcome DosMachine::carry(pc::Regs r) {
   const pc::Regs out = int21(r);
   return {out.cf, out.ax};
 }
 
 Outcome DosMachine::create(const std::string& name, uint16_t attributes) {
-  const pc::FarPtr p = text(name);
-  pc::Regs r;
-  r.ax = 0x3C00;
+  pc::Regs r = named(0x3C00, name);
   r.cx = attributes;
-  r.ds = p.seg;
-  r.dx = p.off;
   return carry(r);
 }
 
@@ -79,13 +84,9 @@ Outcome DosMachine::close(uint16_t handle) {
 }
 
 Outcome DosMachine::write(uint16_t handle, const std::string& data) {
-  const pc::FarPtr p = text(data);
-  pc::Regs r;
-  r.ax = 0x4000;
+  pc::Regs r = named(0x4000, data);
   r.bx = handle;
   r.cx = static_cast<uint16_t>(data.size());
-  r.ds = p.seg;
-  r.dx = p.off;
   return carry(r);
 }
 
@@ -118,11 +119,7 @@ Outcome DosMachine::seek(uint16_t handle, uint8_t origin, int32_t offset, uint32
 }
 
 Outcome DosMachine::remove(const std::string& name) {
-  const pc::FarPtr p = text(name);
-  pc::Regs r;
-  r.ax = 0x4100;
-  r.ds = p.seg;
-  r.dx = p.off;
+  pc::Regs r = named(0x4100, name);
   return carry(r);
 }
 
@@ -139,41 +136,25 @@ Outcome DosMachine::rename(const std::string& from, const std::string& to) {
 }
 
 Outcome DosMachine::get_attributes(const std::string& name, uint16_t* attributes) {
-  const pc::FarPtr p = text(name);
-  pc::Regs r;
-  r.ax = 0x4300;
-  r.ds = p.seg;
-  r.dx = p.off;
+  pc::Regs r = named(0x4300, name);
   const pc::Regs out = int21(r);
   if (attributes != nullptr && !out.cf) *attributes = out.cx;
   return {out.cf, out.ax};
 }
 
 Outcome DosMachine::set_attributes(const std::string& name, uint16_t attributes) {
-  const pc::FarPtr p = text(name);
-  pc::Regs r;
-  r.ax = 0x4301;
+  pc::Regs r = named(0x4301, name);
   r.cx = attributes;
-  r.ds = p.seg;
-  r.dx = p.off;
   return carry(r);
 }
 
 Outcome DosMachine::mkdir(const std::string& name) {
-  const pc::FarPtr p = text(name);
-  pc::Regs r;
-  r.ax = 0x3900;
-  r.ds = p.seg;
-  r.dx = p.off;
+  pc::Regs r = named(0x3900, name);
   return carry(r);
 }
 
 Outcome DosMachine::chdir(const std::string& name) {
-  const pc::FarPtr p = text(name);
-  pc::Regs r;
-  r.ax = 0x3B00;
-  r.ds = p.seg;
-  r.dx = p.off;
+  pc::Regs r = named(0x3B00, name);
   return carry(r);
 }
 
@@ -198,12 +179,8 @@ pc::Regs DosMachine::extended_error() {
 }
 
 pc::Regs DosMachine::find_first(const std::string& pattern, uint16_t attributes) {
-  const pc::FarPtr p = text(pattern);
-  pc::Regs r;
-  r.ax = 0x4E00;
+  pc::Regs r = named(0x4E00, pattern);
   r.cx = attributes;
-  r.ds = p.seg;
-  r.dx = p.off;
   return int21(r);
 }
 

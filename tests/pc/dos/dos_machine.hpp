@@ -72,6 +72,8 @@ class DosMachine {
   void keep_attributes(const std::string& name, const char* value);
 
  private:
+  // AX, and DS:DX at the name in scratch memory.
+  pc::Regs named(uint16_t ax, const std::string& name);
   Outcome carry(pc::Regs r);
   uint16_t next_text_ = 0;
 };
